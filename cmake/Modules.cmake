@@ -1,0 +1,36 @@
+# mill_module(NAME DIR [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# One library from every .cpp below DIR. A folder without sources yet is an
+# interface library, so dependants can link it before it has code.
+function(mill_module name dir)
+  cmake_parse_arguments(M "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${M_PUBLIC_DEPS})
+  endif()
+endfunction()
+
+# mill_tests(NAME DIR DEPS...)
+# One test executable from every .cpp in DIR; each test is its own ctest entry.
+function(mill_tests name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "MILLSTEAD_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+endfunction()
+
+# mill_bench(NAME SOURCE DEPS...)
+function(mill_bench name source)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
