@@ -1,0 +1,304 @@
+#include "engine/core/DataDirectory.h"
+#include "engine/storage/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PreferenceStore;
+using engine::StorageError;
+
+class TempDir {
+public:
+    TempDir() {
+        static std::atomic<int> counter{0};
+        path = fs::temp_directory_path() /
+               ("millstead-storage-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(size_t count, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(count, '\0');
+    for (auto& b : bytes) {
+        b = static_cast<char>(rng() & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(PreferenceStore, MissingKeysGiveDefaults) {
+    TempDir dir;
+    PreferenceStore store(dir.path / "prefs.sqlite");
+    EXPECT_FALSE(store.HasKey("saveKey"));
+    EXPECT_EQ(store.GetInt("game.sound.state", 1), 1);
+    EXPECT_EQ(store.GetString("saveKey", "none"), "none");
+    EXPECT_EQ(store.GetString("saveKey"), "");
+}
+
+TEST(PreferenceStore, IntsAndStringsByKey) {
+    TempDir dir;
+    PreferenceStore store(dir.path / "prefs.sqlite");
+    store.SetInt("game.haptic.state", 0);
+    store.SetString("saveKey", "AAEC");
+    EXPECT_TRUE(store.HasKey("game.haptic.state"));
+    EXPECT_TRUE(store.HasKey("saveKey"));
+    EXPECT_EQ(store.GetInt("game.haptic.state", 1), 0);
+    EXPECT_EQ(store.GetString("saveKey", ""), "AAEC");
+    // A value of the other kind reads as the default.
+    EXPECT_EQ(store.GetString("game.haptic.state", "dflt"), "dflt");
+    EXPECT_EQ(store.GetInt("saveKey", 7), 7);
+    // Overwriting changes the kind.
+    store.SetString("game.haptic.state", "x");
+    EXPECT_EQ(store.GetInt("game.haptic.state", 5), 5);
+    EXPECT_EQ(store.GetString("game.haptic.state"), "x");
+}
+
+TEST(PreferenceStore, ExtremeValuesAndOddText) {
+    TempDir dir;
+    PreferenceStore store(dir.path / "prefs.sqlite");
+    store.SetInt("min", std::numeric_limits<int>::min());
+    store.SetInt("max", std::numeric_limits<int>::max());
+    const std::string odd = std::string("a'b\"c;DROP TABLE prefs;--\n\xc3\xa9", 28) + std::string(1, '\0') + "tail";
+    store.SetString("odd", odd);
+    store.SetString("", "empty key");
+    store.SetString("long", std::string(200000, 'z'));
+    EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetString("odd"), odd);
+    EXPECT_EQ(store.GetString(""), "empty key");
+    EXPECT_EQ(store.GetString("long").size(), 200000u);
+}
+
+TEST(PreferenceStore, DeleteKeyAndDeleteAll) {
+    TempDir dir;
+    PreferenceStore store(dir.path / "prefs.sqlite");
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    store.SetString("c", "three");
+    store.DeleteKey("a");
+    store.DeleteKey("not-there");
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetInt("a", -1), -1);
+    EXPECT_TRUE(store.HasKey("b"));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("c"));
+    store.SetInt("b", 9);
+    EXPECT_EQ(store.GetInt("b"), 9);
+}
+
+TEST(PreferenceStore, ValuesSurviveReopening) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    {
+        PreferenceStore store(file);
+        store.SetString("saveKey", "c2F2ZWQ=");
+        store.SetInt("game.sound.state", 0);
+        store.SetInt("gone", 1);
+        store.DeleteKey("gone");
+    }
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetString("saveKey"), "c2F2ZWQ=");
+    EXPECT_EQ(reopened.GetInt("game.sound.state", 1), 0);
+    EXPECT_FALSE(reopened.HasKey("gone"));
+}
+
+TEST(PreferenceStore, UsesWalMode) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    PreferenceStore store(file);
+    store.SetInt("k", 1);
+    EXPECT_TRUE(fs::exists(dir.path / "prefs.sqlite-wal"));
+}
+
+// A child process writes and then dies without closing anything (as in a
+// crash); a new process-level store still reads every committed write.
+TEST(PreferenceStore, WritesOfACrashedProcessSurvive) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        try {
+            auto* store = new PreferenceStore(file); // deliberately never closed
+            store->SetString("saveKey", "from the child");
+            store->SetInt("game.haptic.state", 0);
+        } catch (...) {
+            code = 3;
+        }
+        _exit(code); // no destructors, no sqlite close
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetString("saveKey"), "from the child");
+    EXPECT_EQ(store.GetInt("game.haptic.state", 1), 0);
+}
+
+TEST(PreferenceStore, GarbageFileIsReportedAndKept) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    for (size_t size : {1u, 50u, 100u, 4096u, 20000u}) {
+        const std::string garbage = RandomBytes(size, static_cast<unsigned>(size));
+        WriteBytes(file, garbage);
+        try {
+            PreferenceStore store(file);
+            FAIL() << "a garbage file of " << size << " bytes was opened";
+        } catch (const StorageError& error) {
+            EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(ReadBytes(file), garbage) << "the damaged file was changed (size " << size << ")";
+        EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite-wal"));
+    }
+}
+
+TEST(PreferenceStore, DamagedDatabaseIsReportedAndKept) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    {
+        PreferenceStore store(file);
+        for (int i = 0; i < 2000; ++i) {
+            store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        }
+    }
+    // The last close checkpointed the WAL into the main file.
+    ASSERT_FALSE(fs::exists(dir.path / "prefs.sqlite-wal") && fs::file_size(dir.path / "prefs.sqlite-wal") > 0);
+    std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    // Scribble over the second and third pages (the table's b-tree).
+    const std::string scribble = RandomBytes(2 * 4096, 99);
+    bytes.replace(4096, scribble.size(), scribble);
+    WriteBytes(file, bytes);
+
+    EXPECT_THROW(
+        {
+            try {
+                PreferenceStore store(file);
+            } catch (const StorageError& error) {
+                EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+                throw;
+            }
+        },
+        StorageError);
+    EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST(PreferenceStore, UnopenablePathIsReported) {
+    TempDir dir;
+    fs::create_directories(dir.path / "adir");
+    EXPECT_THROW(PreferenceStore store(dir.path / "adir"), StorageError);
+}
+
+TEST(PreferenceStore, CurrentStoreIsProcessWide) {
+    TempDir dir;
+    PreferenceStore::SetCurrent(std::make_unique<PreferenceStore>(dir.path / "current.sqlite"));
+    ASSERT_TRUE(PreferenceStore::HasCurrent());
+    PreferenceStore::Current().SetInt("game.sound.state", 0);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("game.sound.state", 1), 0);
+    EXPECT_EQ(PreferenceStore::Current().Path(), dir.path / "current.sqlite");
+    PreferenceStore::SetCurrent(nullptr);
+    EXPECT_FALSE(PreferenceStore::HasCurrent());
+}
+
+TEST(PreferenceStore, CurrentOpensTheDefaultUnderTheDataDirectory) {
+    TempDir dir;
+    engine::SetDataDirectory(dir.path / "data");
+    PreferenceStore::SetCurrent(nullptr);
+    PreferenceStore::Current().SetString("saveKey", "x");
+    EXPECT_TRUE(fs::exists(dir.path / "data" / "prefs.sqlite"));
+    PreferenceStore::SetCurrent(nullptr);
+    engine::SetDataDirectory({});
+}
+
+class DataDirectoryEnv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveVar("XDG_DATA_HOME", xdg, hadXdg);
+        SaveVar("HOME", home, hadHome);
+        engine::SetDataDirectory({});
+    }
+    void TearDown() override {
+        RestoreVar("XDG_DATA_HOME", xdg, hadXdg);
+        RestoreVar("HOME", home, hadHome);
+        engine::SetDataDirectory({});
+    }
+    static void SaveVar(const char* name, std::string& value, bool& had) {
+        const char* v = std::getenv(name);
+        had = v != nullptr;
+        value = had ? v : "";
+    }
+    static void RestoreVar(const char* name, const std::string& value, bool had) {
+        if (had) {
+            setenv(name, value.c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    std::string xdg, home;
+    bool hadXdg = false, hadHome = false;
+};
+
+TEST_F(DataDirectoryEnv, UsesXdgDataHome) {
+    TempDir dir;
+    setenv("XDG_DATA_HOME", dir.path.c_str(), 1);
+    EXPECT_EQ(engine::DataDirectoryPath(), dir.path / "millstead");
+    EXPECT_FALSE(fs::exists(dir.path / "millstead"));
+    EXPECT_EQ(engine::DataDirectory(), dir.path / "millstead");
+    EXPECT_TRUE(fs::is_directory(dir.path / "millstead"));
+}
+
+TEST_F(DataDirectoryEnv, FallsBackToHome) {
+    TempDir dir;
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", dir.path.c_str(), 1);
+    EXPECT_EQ(engine::DataDirectoryPath(), dir.path / ".local" / "share" / "millstead");
+    setenv("XDG_DATA_HOME", "", 1);
+    EXPECT_EQ(engine::DataDirectoryPath(), dir.path / ".local" / "share" / "millstead");
+    setenv("XDG_DATA_HOME", "relative/path", 1);
+    EXPECT_EQ(engine::DataDirectoryPath(), dir.path / ".local" / "share" / "millstead");
+}
+
+TEST_F(DataDirectoryEnv, OverrideWinsAndIsCreatedOnDemand) {
+    TempDir dir;
+    setenv("XDG_DATA_HOME", dir.path.c_str(), 1);
+    engine::SetDataDirectory(dir.path / "flag" / "nested");
+    EXPECT_EQ(engine::DataDirectoryPath(), dir.path / "flag" / "nested");
+    EXPECT_FALSE(fs::exists(dir.path / "flag"));
+    EXPECT_TRUE(fs::is_directory(engine::DataDirectory()));
+    engine::SetDataDirectory({});
+    EXPECT_EQ(engine::DataDirectoryPath(), dir.path / "millstead");
+}
+
+} // namespace
