@@ -26,7 +26,9 @@ std::filesystem::path FromEnvironment() {
 
 } // namespace
 
-void SetDataDirectory(const std::filesystem::path& path) { OverridePath() = path; }
+void SetDataDirectory(const std::filesystem::path& path) {
+    OverridePath() = path;
+}
 
 std::filesystem::path DataDirectoryPath() {
     const auto& overridden = OverridePath();

@@ -11,9 +11,15 @@ bool quiet = false;
 std::unique_ptr<std::ofstream> logFile;
 } // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
@@ -55,7 +61,9 @@ bool Log::OpenFile(const std::string& path) {
     return true;
 }
 
-void Log::SetQuiet(bool value) { quiet = value; }
+void Log::SetQuiet(bool value) {
+    quiet = value;
+}
 
 LogCapture::LogCapture() : previous(activeCapture), previousQuiet(quiet) {
     activeCapture = this;

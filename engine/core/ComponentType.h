@@ -1,0 +1,41 @@
+#pragma once
+// Per-class facts about a component: its content name, execution order, which
+// callbacks the class overrides, how to create it and its authored fields.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Component;
+struct FieldInfo;
+
+enum Callback : uint32_t {
+    CbStart = 1u << 0,
+    CbUpdate = 1u << 1,
+    CbLateUpdate = 1u << 2,
+    CbFixedUpdate = 1u << 3,
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type;
+    int executionOrder = 0;
+    uint32_t callbacks = 0;
+    std::function<std::unique_ptr<Component>()> create; // empty for abstract classes
+    std::vector<FieldInfo>* fields = nullptr;           // set when registered for content
+
+    template <class T> static ComponentType& Of();
+};
+
+namespace detail {
+template <class T>
+concept HasExecutionOrder = requires {
+    { T::ExecutionOrder } -> std::convertible_to<int>;
+};
+} // namespace detail
+
+} // namespace engine

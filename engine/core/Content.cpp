@@ -1,0 +1,454 @@
+#include "engine/core/Content.h"
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using nlohmann::json;
+
+Content::Content(World& w, std::filesystem::path root) : world(w), rootDir(std::move(root)) {}
+Content::~Content() = default;
+
+std::filesystem::path Content::ResolvePath(const std::filesystem::path& file) const {
+    return file.is_absolute() || std::filesystem::exists(file) ? file : rootDir / file;
+}
+
+json Content::ReadJsonFile(const std::filesystem::path& file) const {
+    std::ifstream in(file);
+    if (!in) {
+        throw ContentError(file.string(), "", "cannot open the file");
+    }
+    try {
+        return json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw ContentError(file.string(), "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+void Content::ReadComponentFields(Object& target, const std::vector<FieldInfo>& fields, const json& node,
+                                  ReadContext& ctx, bool) {
+    for (const auto& [key, value] : node.items()) {
+        if (key == "type" || key == "enabled" || key == "id") {
+            continue;
+        }
+        auto it =
+            std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+        ReadContext::Step step(ctx, key);
+        if (it == fields.end()) {
+            ctx.Fail("unknown field \"" + key + "\"");
+        }
+        it->read(target, value, ctx);
+    }
+}
+
+// ---- assets ---------------------------------------------------------------
+
+Asset& Content::CreateAsset(const json& def, ReadContext& ctx) {
+    if (!def.is_object() || !def.contains("type") || !def["type"].is_string()) {
+        ctx.Fail("an asset needs a \"type\" text");
+    }
+    if (!def.contains("id") || !def["id"].is_string()) {
+        ctx.Fail("an asset needs an \"id\" text");
+    }
+    const AssetType* type = TypeRegistry::Global().FindAsset(def["type"].get<std::string>());
+    if (type == nullptr) {
+        ReadContext::Step step(ctx, "type");
+        ctx.Fail("unknown asset type \"" + def["type"].get<std::string>() + "\"");
+    }
+    const std::string id = def["id"].get<std::string>();
+    if (assetsById.count(id) != 0) {
+        ReadContext::Step step(ctx, "id");
+        ctx.Fail("duplicate asset id \"" + id + "\"");
+    }
+    auto asset = type->create();
+    asset->id = id;
+    asset->typeName = type->name;
+    ReadComponentFields(*asset, type->fields, def, ctx, true);
+    Asset& ref = *asset;
+    assetsById[id] = asset.get();
+    assetList.push_back(std::move(asset));
+    return ref;
+}
+
+Asset& Content::AddAsset(const json& def, const std::string& label) {
+    LoadAssets();
+    ReadContext ctx(*this, world.templates(), label);
+    Asset& asset = CreateAsset(def, ctx);
+    ctx.RunDeferred();
+    return asset;
+}
+
+void Content::LoadAssets() {
+    if (assetsLoaded) {
+        return;
+    }
+    assetsLoaded = true;
+    const auto dir = rootDir / "assets";
+    if (!std::filesystem::exists(dir)) {
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    // Create every asset first, then resolve references between them.
+    std::vector<std::unique_ptr<ReadContext>> contexts;
+    for (const auto& file : files) {
+        const json doc = ReadJsonFile(file);
+        auto ctx = std::make_unique<ReadContext>(*this, world.templates(), file.string());
+        if (doc.is_object() && doc.contains("assets")) {
+            ReadContext::Step step(*ctx, "assets");
+            if (!doc["assets"].is_array()) {
+                ctx->Fail("expected an array of assets");
+            }
+            for (size_t i = 0; i < doc["assets"].size(); ++i) {
+                ReadContext::Step item(*ctx, i);
+                CreateAsset(doc["assets"][i], *ctx);
+            }
+        } else {
+            CreateAsset(doc, *ctx);
+        }
+        contexts.push_back(std::move(ctx));
+    }
+    for (auto& ctx : contexts) {
+        ctx->RunDeferred();
+    }
+}
+
+const Asset* Content::FindAsset(std::string_view id) {
+    LoadAssets();
+    auto it = assetsById.find(id);
+    return it != assetsById.end() ? it->second : nullptr;
+}
+
+// ---- objects ----------------------------------------------------------------
+
+void Content::ApplyOverrides(GameObject& object, const json& overrides, ReadContext& ctx) {
+    if (!overrides.is_object()) {
+        ctx.Fail("expected an object of \"[path:]Type\": {fields}");
+    }
+    for (const auto& [key, fields] : overrides.items()) {
+        ReadContext::Step step(ctx, key);
+        const size_t colon = key.rfind(':');
+        const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+        const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+        Transform* t = path.empty() ? &object.transform() : object.transform().Find(path);
+        if (t == nullptr) {
+            ctx.Fail("no child \"" + path + "\" in this template");
+        }
+        Component* target = nullptr;
+        for (const auto& c : t->gameObject().components()) {
+            if (c->type().name == typeName) {
+                target = c.get();
+                break;
+            }
+        }
+        if (target == nullptr) {
+            ctx.Fail("no component " + typeName + " to override");
+        }
+        if (!fields.is_object()) {
+            ctx.Fail("expected an object of fields");
+        }
+        if (auto en = fields.find("enabled"); en != fields.end()) {
+            target->SetEnabled(en->get<bool>());
+        }
+        ReadComponentFields(*target, *target->type().fields, fields, ctx, true);
+    }
+}
+
+GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContext& ctx) {
+    if (!node.is_object()) {
+        ctx.Fail("expected an object");
+    }
+    detail::CheckKnownKeys(node, {}, ctx,
+                           {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
+                            "components", "children", "prefab", "override", "dontDestroyOnLoad"});
+    auto text = [&](const char* key, const std::string& fallback) {
+        auto it = node.find(key);
+        if (it == node.end()) {
+            return fallback;
+        }
+        ReadContext::Step step(ctx, key);
+        std::string v;
+        FieldCodec<std::string>::Read(v, *it, ctx);
+        return v;
+    };
+    Scene& scene = ctx.scene;
+    GameObject* made = nullptr;
+    if (node.contains("prefab")) {
+        const std::string templateName = text("prefab", "");
+        GameObject* source = nullptr;
+        {
+            ReadContext::Step step(ctx, "prefab");
+            try {
+                source = &GetTemplate(templateName);
+            } catch (const ContentError& e) {
+                ctx.Fail("template \"" + templateName + "\": " + e.what());
+            }
+        }
+        made = &scene.Instantiate(*source, parent);
+        made->name = text("name", made->name);
+    } else {
+        made = &scene.CreateObject(text("name", "GameObject"), parent);
+    }
+    GameObject& object = *made;
+    if (node.contains("id")) {
+        const std::string id = text("id", "");
+        if (!ctx.ids.emplace(id, &object).second) {
+            ReadContext::Step step(ctx, "id");
+            ctx.Fail("duplicate object id \"" + id + "\"");
+        }
+    }
+    object.tag = text("tag", object.tag);
+    if (auto it = node.find("layer"); it != node.end()) {
+        ReadContext::Step step(ctx, "layer");
+        FieldCodec<int>::Read(object.layer, *it, ctx);
+        if (object.layer < 0 || object.layer > 31) {
+            ctx.Fail("a layer is 0..31");
+        }
+    }
+    if (auto it = node.find("position"); it != node.end()) {
+        ReadContext::Step step(ctx, "position");
+        Vec3 p;
+        FieldCodec<Vec3>::Read(p, *it, ctx);
+        object.transform().SetLocalPosition(p);
+    }
+    if (auto it = node.find("rotation"); it != node.end()) {
+        ReadContext::Step step(ctx, "rotation");
+        Quat q;
+        FieldCodec<Quat>::Read(q, *it, ctx);
+        object.transform().SetLocalRotation(q);
+    }
+    if (auto it = node.find("scale"); it != node.end()) {
+        ReadContext::Step step(ctx, "scale");
+        Vec3 s(1);
+        if (it->is_number()) {
+            s = Vec3(it->get<float>());
+        } else {
+            FieldCodec<Vec3>::Read(s, *it, ctx);
+        }
+        object.transform().SetLocalScale(s);
+    }
+    if (auto it = node.find("dontDestroyOnLoad"); it != node.end()) {
+        ReadContext::Step step(ctx, "dontDestroyOnLoad");
+        FieldCodec<bool>::Read(object.dontDestroyOnLoad, *it, ctx);
+    }
+    if (auto it = node.find("override"); it != node.end()) {
+        ReadContext::Step step(ctx, "override");
+        ApplyOverrides(object, *it, ctx);
+    }
+    if (auto it = node.find("components"); it != node.end()) {
+        ReadContext::Step step(ctx, "components");
+        if (!it->is_array()) {
+            ctx.Fail("expected an array of components");
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            ReadContext::Step item(ctx, i);
+            const json& cnode = (*it)[i];
+            if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string()) {
+                ctx.Fail("a component needs a \"type\" text");
+            }
+            const std::string typeName = cnode["type"].get<std::string>();
+            ComponentType* type = TypeRegistry::Global().FindComponent(typeName);
+            if (type == nullptr) {
+                ReadContext::Step step(ctx, "type");
+                ctx.Fail("unknown component type \"" + typeName + "\"");
+            }
+            if (!type->create) {
+                ReadContext::Step step(ctx, "type");
+                ctx.Fail("component type \"" + typeName + "\" cannot be created on its own");
+            }
+            Component& c = object.AddComponent(type->create(), *type);
+            if (auto en = cnode.find("enabled"); en != cnode.end()) {
+                ReadContext::Step step(ctx, "enabled");
+                bool enabled = true;
+                FieldCodec<bool>::Read(enabled, *en, ctx);
+                c.SetEnabled(enabled);
+            }
+            ReadComponentFields(c, *type->fields, cnode, ctx, false);
+        }
+    }
+    if (auto it = node.find("children"); it != node.end()) {
+        ReadContext::Step step(ctx, "children");
+        if (!it->is_array()) {
+            ctx.Fail("expected an array of objects");
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            ReadContext::Step item(ctx, i);
+            BuildObject((*it)[i], &object.transform(), ctx);
+        }
+    }
+    if (auto it = node.find("active"); it != node.end()) {
+        ReadContext::Step step(ctx, "active");
+        bool active = true;
+        FieldCodec<bool>::Read(active, *it, ctx);
+        object.SetActive(active);
+    }
+    return object;
+}
+
+// ---- templates ----------------------------------------------------------------
+
+GameObject& Content::DefineTemplate(const std::string& name, const json& definition) {
+    Scene& store = world.templates();
+    ReadContext ctx(*this, store, "template " + name);
+    loadingTemplates.push_back(name);
+    GameObject* built = nullptr;
+    try {
+        built = &BuildObject(definition, nullptr, ctx);
+        ctx.RunDeferred();
+    } catch (...) {
+        loadingTemplates.pop_back();
+        if (built != nullptr) {
+            store.DestroyImmediate(*built);
+        }
+        throw;
+    }
+    loadingTemplates.pop_back();
+    templates[name] = built;
+    return *built;
+}
+
+GameObject& Content::GetTemplate(std::string_view name) {
+    if (auto it = templates.find(name); it != templates.end()) {
+        return *it->second;
+    }
+    const std::string key(name);
+    if (std::find(loadingTemplates.begin(), loadingTemplates.end(), key) != loadingTemplates.end()) {
+        throw ContentError("prefabs/" + key + ".json", "", "the template contains itself");
+    }
+    const auto file = rootDir / "prefabs" / (key + ".json");
+    const json doc = ReadJsonFile(file);
+    Scene& store = world.templates();
+    ReadContext ctx(*this, store, file.string());
+    loadingTemplates.push_back(key);
+    GameObject* built = nullptr;
+    try {
+        built = &BuildObject(doc, nullptr, ctx);
+        ctx.RunDeferred();
+    } catch (...) {
+        loadingTemplates.pop_back();
+        if (built != nullptr) {
+            store.DestroyImmediate(*built);
+        }
+        throw;
+    }
+    loadingTemplates.pop_back();
+    templates[key] = built;
+    return *built;
+}
+
+// ---- scenes ---------------------------------------------------------------------
+
+std::filesystem::path Content::SceneByIndex(int index) const {
+    const auto file = rootDir / "build.json";
+    const json doc = ReadJsonFile(file);
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        throw ContentError(file.string(), "/scenes", "expected an array of scene files");
+    }
+    if (index < 0 || static_cast<size_t>(index) >= doc["scenes"].size() ||
+        !doc["scenes"][index].is_string()) {
+        throw ContentError(file.string(), "/scenes/" + std::to_string(index),
+                           "no scene with this build index");
+    }
+    return rootDir / doc["scenes"][index].get<std::string>();
+}
+
+void Content::ReadSettings(const json& node, ReadContext& ctx) {
+    if (!node.is_object()) {
+        ctx.Fail("expected an object");
+    }
+    SceneSettings s;
+    auto colour = [&](const char* key, float* out) {
+        if (auto it = node.find(key); it != node.end()) {
+            ReadContext::Step step(ctx, key);
+            Color c;
+            FieldCodec<Color>::Read(c, *it, ctx);
+            out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+        }
+    };
+    auto number = [&](const char* key, float& out) {
+        if (auto it = node.find(key); it != node.end()) {
+            ReadContext::Step step(ctx, key);
+            FieldCodec<float>::Read(out, *it, ctx);
+        }
+    };
+    detail::CheckKnownKeys(
+        node, {}, ctx, {"skyColor", "fogColor", "fogStart", "fogEnd", "ambient", "sunDirection", "sunColor"});
+    colour("skyColor", s.skyColor);
+    colour("fogColor", s.fogColor);
+    colour("ambient", s.ambient);
+    colour("sunColor", s.sunColor);
+    number("fogStart", s.fogStart);
+    number("fogEnd", s.fogEnd);
+    if (auto it = node.find("sunDirection"); it != node.end()) {
+        ReadContext::Step step(ctx, "sunDirection");
+        Vec3 d;
+        FieldCodec<Vec3>::Read(d, *it, ctx);
+        s.sunDirection[0] = d.x, s.sunDirection[1] = d.y, s.sunDirection[2] = d.z;
+    }
+    settings = s;
+}
+
+void Content::LoadSceneJson(Scene& scene, const json& doc, const std::string& label) {
+    LoadAssets();
+    ReadContext ctx(*this, scene, label);
+    std::vector<Ref<GameObject>> created;
+    scene.BeginBatch();
+    try {
+        if (!doc.is_object()) {
+            ctx.Fail("expected a scene object with \"objects\"");
+        }
+        detail::CheckKnownKeys(doc, {}, ctx, {"settings", "objects"});
+        if (auto it = doc.find("settings"); it != doc.end()) {
+            ReadContext::Step step(ctx, "settings");
+            ReadSettings(*it, ctx);
+        }
+        auto objects = doc.find("objects");
+        if (objects == doc.end() || !objects->is_array()) {
+            ctx.Fail("expected \"objects\": an array of objects");
+        }
+        ReadContext::Step step(ctx, "objects");
+        for (size_t i = 0; i < objects->size(); ++i) {
+            ReadContext::Step item(ctx, i);
+            created.emplace_back(&BuildObject((*objects)[i], nullptr, ctx));
+        }
+    } catch (...) {
+        for (auto& ref : created) {
+            if (GameObject* o = ref.Get()) {
+                scene.DestroyImmediate(*o);
+            }
+        }
+        scene.EndBatch();
+        throw;
+    }
+    try {
+        ctx.RunDeferred();
+    } catch (...) {
+        for (auto& ref : created) {
+            if (GameObject* o = ref.Get()) {
+                scene.DestroyImmediate(*o);
+            }
+        }
+        scene.EndBatch();
+        throw;
+    }
+    scene.EndBatch();
+}
+
+void Content::LoadScene(Scene& scene, const std::filesystem::path& file) {
+    const auto path = ResolvePath(file);
+    LoadSceneJson(scene, ReadJsonFile(path), path.string());
+}
+
+} // namespace engine

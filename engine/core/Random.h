@@ -1,0 +1,28 @@
+#pragma once
+// The one seeded random source of the running game.
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class RandomSource {
+public:
+    explicit RandomSource(uint64_t seed = 1) : engine(seed) {}
+    void Seed(uint64_t seed) { engine.seed(seed); }
+    float Value();                        // 0..1 inclusive
+    float Range(float min, float max);    // both ends included
+    int Range(int min, int maxExclusive); // min when the range is empty
+    std::mt19937_64& Engine() { return engine; }
+
+private:
+    std::mt19937_64 engine;
+};
+
+struct Random {
+    static RandomSource& Source();
+    static float value() { return Source().Value(); }
+    static float Range(float min, float max) { return Source().Range(min, max); }
+    static int Range(int min, int maxExclusive) { return Source().Range(min, maxExclusive); }
+};
+
+} // namespace engine

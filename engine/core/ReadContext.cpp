@@ -1,0 +1,60 @@
+#include "engine/core/ReadContext.h"
+
+#include "engine/core/Content.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+std::string ReadContext::Pointer() const {
+    std::string out;
+    for (const auto& p : path) {
+        out += '/';
+        out += p;
+    }
+    return out;
+}
+
+void ReadContext::Defer(std::function<void()> f) {
+    deferred.emplace_back(path, std::move(f));
+}
+
+void ReadContext::RunDeferred() {
+    auto batch = std::move(deferred);
+    deferred.clear();
+    const auto saved = path;
+    for (auto& [where, f] : batch) {
+        path = where;
+        f();
+    }
+    path = saved;
+}
+
+GameObject* ReadContext::ResolveObject(std::string_view reference) {
+    if (reference.size() < 2 || (reference[0] != '#' && reference[0] != '@')) {
+        Fail("bad reference \"" + std::string(reference) +
+             "\": expected \"#id\", \"#id/Child\" or \"@Template\"");
+    }
+    const size_t slash = reference.find('/');
+    const std::string head(
+        reference.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1));
+    GameObject* base = nullptr;
+    if (reference[0] == '#') {
+        auto it = ids.find(head);
+        if (it == ids.end()) {
+            Fail("no object with id \"" + head + "\"");
+        }
+        base = it->second;
+    } else {
+        base = &content.GetTemplate(head);
+    }
+    if (slash == std::string_view::npos) {
+        return base;
+    }
+    Transform* t = base->transform().Find(reference.substr(slash + 1));
+    if (t == nullptr) {
+        Fail("no object at \"" + std::string(reference) + "\"");
+    }
+    return &t->gameObject();
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// State of one content file being read: where we are (for error messages),
+// the object ids of the file, and the reference fixes to run once every
+// object of the file exists.
+#include "engine/core/ContentError.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Content;
+class Scene;
+class GameObject;
+
+class ReadContext {
+public:
+    ReadContext(Content& content, Scene& scene, std::string file)
+        : content(content), scene(scene), file(std::move(file)) {}
+
+    Content& content;
+    Scene& scene;
+    const std::string file;
+    std::unordered_map<std::string, GameObject*> ids;
+
+    [[noreturn]] void Fail(const std::string& reason) const { throw ContentError(file, Pointer(), reason); }
+    std::string Pointer() const;
+
+    // Scoped step into a key or index of the JSON document.
+    class Step {
+    public:
+        Step(ReadContext& ctx, std::string key) : ctx(ctx) { ctx.path.push_back(std::move(key)); }
+        Step(ReadContext& ctx, size_t index) : ctx(ctx) { ctx.path.push_back(std::to_string(index)); }
+        ~Step() { ctx.path.pop_back(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        ReadContext& ctx;
+    };
+
+    // Runs f after the whole file is built; failures name the current place.
+    void Defer(std::function<void()> f);
+    void RunDeferred();
+
+    // "#id" or "#id/Child/Path" within this file, "@Template" for a template root.
+    GameObject* ResolveObject(std::string_view reference);
+
+private:
+    std::vector<std::string> path;
+    std::vector<std::pair<std::vector<std::string>, std::function<void()>>> deferred;
+};
+
+} // namespace engine

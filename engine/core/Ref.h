@@ -1,0 +1,60 @@
+#pragma once
+// Lifetime tokens and non-owning handles that answer "gone" once their
+// target is destroyed, so nothing outside the owner can dangle.
+#include <memory>
+
+namespace engine {
+
+// Root of everything the engine hands out handles to (objects, components, assets).
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    std::weak_ptr<const void> LifeToken() const { return life; }
+    bool Alive() const { return life != nullptr; }
+
+protected:
+    // Called by the owner just before the object is freed.
+    void EndLife() { life.reset(); }
+
+private:
+    std::shared_ptr<const void> life = std::make_shared<int>(0);
+    friend class Scene;
+};
+
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }
+    Ref(T& target) { Reset(&target); }
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr(other.RawUnchecked()), life(other.Token()) {}
+
+    void Reset(T* target = nullptr) {
+        ptr = target;
+        life = target ? TokenOf(*target) : std::weak_ptr<const void>{};
+    }
+
+    T* Get() const { return ptr != nullptr && !life.expired() ? ptr : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+
+    // For handle plumbing only: may point at freed memory.
+    T* RawUnchecked() const { return ptr; }
+    const std::weak_ptr<const void>& Token() const { return life; }
+
+private:
+    static std::weak_ptr<const void> TokenOf(const T& target) { return target.LifeToken(); }
+    T* ptr = nullptr;
+    std::weak_ptr<const void> life;
+};
+
+} // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to
+// its parent, children in sibling order.
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner; }
+    std::weak_ptr<const void> LifeToken() const;
+
+    Vec3 localPosition() const { return localPos; }
+    Quat localRotation() const { return localRot; }
+    Vec3 localScale() const { return localScl; }
+    void SetLocalPosition(const Vec3& p) { localPos = p; }
+    void SetLocalRotation(const Quat& q) { localRot = glm::normalize(q); }
+    void SetLocalScale(const Vec3& s) { localScl = s; }
+    Vec3 localEulerAngles() const { return math::EulerAngles(localRot); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRot = math::Euler(degrees); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 forward() const { return rotation() * math::Forward; }
+    Vec3 right() const { return rotation() * math::Right; }
+    Vec3 up() const { return rotation() * math::Up; }
+    void SetForward(const Vec3& f) { SetRotation(math::LookRotation(f)); }
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+    void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+    void Rotate(const Vec3& eulerDegrees); // about local axes
+    void LookAt(const Vec3& worldTarget, const Vec3& up = math::Up);
+
+    Transform* parent() const { return parentPtr; }
+    Transform* root();
+    // Re-parent; with worldPositionStays the world placement is kept.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform& other) const;
+
+    size_t childCount() const { return kids.size(); }
+    Transform* GetChild(size_t index) const { return kids.at(index); }
+    const std::vector<Transform*>& children() const { return kids; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }
+    // A direct child by name, or a path "a/b/c" of names.
+    Transform* Find(std::string_view path) const;
+
+private:
+    friend class Scene;
+    std::vector<Transform*>& SiblingList() const;
+
+    GameObject* owner;
+    Transform* parentPtr = nullptr;
+    std::vector<Transform*> kids;
+    Vec3 localPos{0};
+    Quat localRot = math::Identity;
+    Vec3 localScl{1};
+};
+
+} // namespace engine

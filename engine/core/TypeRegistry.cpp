@@ -1,0 +1,28 @@
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+TypeRegistry& TypeRegistry::Global() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+ComponentType* TypeRegistry::FindComponent(std::string_view name) const {
+    auto it = components.find(name);
+    return it != components.end() ? it->second : nullptr;
+}
+
+const AssetType* TypeRegistry::FindAsset(std::string_view name) const {
+    auto it = assets.find(name);
+    return it != assets.end() ? &it->second : nullptr;
+}
+
+std::vector<std::string> TypeRegistry::ComponentNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : components) {
+        out.push_back(name);
+    }
+    return out;
+}
+
+} // namespace engine

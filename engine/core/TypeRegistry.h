@@ -1,0 +1,59 @@
+#pragma once
+// Content type names -> component and asset classes with their authored
+// fields. Each module registers its types in a Register...Types function.
+#include "engine/core/Asset.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/FieldCodec.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct AssetType {
+    std::string name;
+    std::function<std::unique_ptr<Asset>()> create;
+    std::vector<FieldInfo> fields;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Global();
+
+    template <class T> void RegisterComponent(const std::string& name) {
+        ComponentType& type = ComponentType::Of<T>();
+        type.name = name;
+        auto& fields = componentFields[name];
+        fields.clear();
+        if constexpr (requires(FieldListBuilder<T> & b) { T::Fields(b); }) {
+            FieldListBuilder<T> builder(fields);
+            T::Fields(builder);
+        }
+        type.fields = &fields;
+        components[name] = &type;
+    }
+
+    template <class T> void RegisterAsset(const std::string& name) {
+        AssetType type{name, [] { return std::unique_ptr<Asset>(new T()); }, {}};
+        if constexpr (requires(FieldListBuilder<T> & b) { T::Fields(b); }) {
+            FieldListBuilder<T> builder(type.fields);
+            T::Fields(builder);
+        }
+        assets[name] = std::move(type);
+    }
+
+    ComponentType* FindComponent(std::string_view name) const;
+    const AssetType* FindAsset(std::string_view name) const;
+    std::vector<std::string> ComponentNames() const;
+
+private:
+    std::map<std::string, ComponentType*, std::less<>> components;
+    std::map<std::string, std::vector<FieldInfo>, std::less<>> componentFields;
+    std::map<std::string, AssetType, std::less<>> assets;
+};
+
+} // namespace engine

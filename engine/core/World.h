@@ -1,0 +1,108 @@
+#pragma once
+// The running game: one live scene, a store of templates, content, time,
+// input, the random source, the screen and the engine services, and the
+// frame loop that ties them together.
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Content;
+
+struct WorldOptions {
+    uint64_t seed = 1;
+    std::filesystem::path contentDir; // empty: the built-in content folder
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // The world most recently made and still alive.
+    static World& Current();
+    static World* TryCurrent();
+
+    Scene& scene() { return *liveScene; }
+    Scene& templates() { return *templateStore; }
+    Content& content() { return *contentStore; }
+    TimeState& time() { return timeState; }
+    InputState& input() { return inputState; }
+    RandomSource& random() { return randomSource; }
+
+    Vec2 screenSize() const { return {static_cast<float>(screenW), static_cast<float>(screenH)}; }
+    void SetScreenSize(int width, int height);
+
+    // One frame of the given real duration.
+    void Tick(float unscaledDeltaTime);
+
+    // Replaces the scene at the end of this frame (a restart when it is the same one).
+    void LoadScene(int buildIndex);
+    void LoadScene(const std::filesystem::path& file);
+    // Replaces the scene now; content errors propagate as ContentError.
+    void LoadSceneNow(const std::filesystem::path& file);
+    const std::filesystem::path& currentSceneFile() const { return sceneFile; }
+    int loadCount() const { return scenesLoaded; }
+
+    // Called before the scene is replaced (signal hubs, caches...).
+    void AddSceneUnloadHook(std::function<void()> hook) { unloadHooks.push_back(std::move(hook)); }
+
+    void RequestQuit() { quitWanted = true; }
+    bool quitRequested() const { return quitWanted; }
+    // Quit callbacks on every component.
+    void Quit();
+
+    template <class T> T& GetService() {
+        if (auto* s = FindService<T>()) {
+            return *s;
+        }
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        AddService(std::type_index(typeid(T)), std::move(made));
+        return ref;
+    }
+    template <class T> T* FindService() const {
+        for (const auto& [type, s] : services) {
+            if (type == std::type_index(typeid(T))) {
+                return static_cast<T*>(s.get());
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    void AddService(std::type_index type, std::unique_ptr<Service> service);
+    void ReplaceScene(const std::filesystem::path& file);
+
+    World* previous;
+    TimeState timeState;
+    InputState inputState;
+    RandomSource randomSource;
+    int screenW, screenH;
+    std::unique_ptr<Content> contentStore;
+    std::unique_ptr<Scene> templateStore;
+    std::unique_ptr<Scene> liveScene;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services;
+    std::vector<std::function<void()>> unloadHooks;
+    std::optional<std::filesystem::path> pendingScene;
+    std::filesystem::path sceneFile;
+    int scenesLoaded = 0;
+    bool quitWanted = false;
+};
+
+} // namespace engine
