@@ -1,0 +1,225 @@
+#include "engine/services/Analytics.h"
+
+#include "engine/core/DataDirectory.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct AnalyticsState {
+    std::vector<AnalyticsEvent> events;
+    bool secondaryInitialized = false;
+    std::filesystem::path overridePath;
+    std::filesystem::path openPath; // the file `file` writes to
+    std::unique_ptr<std::ofstream> file;
+    bool warned = false;
+};
+
+AnalyticsState& State() {
+    static AnalyticsState state;
+    return state;
+}
+
+std::string UtcNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::ostringstream text;
+    text << std::put_time(&utc, "%Y-%m-%dT%H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << millis << 'Z';
+    return text.str();
+}
+
+void WarnOnce(AnalyticsState& state, const std::string& message) {
+    if (!state.warned) {
+        state.warned = true;
+        Log::Warning(message);
+    }
+}
+
+void Append(AnalyticsState& state, const AnalyticsEvent& event) {
+    std::filesystem::path path;
+    try {
+        path = state.overridePath.empty() ? DataDirectory() / "events.jsonl" : state.overridePath;
+        if (path.has_parent_path()) {
+            std::filesystem::create_directories(path.parent_path());
+        }
+    } catch (const std::exception& error) {
+        WarnOnce(state, std::string("analytics: cannot prepare the event log: ") + error.what());
+        return;
+    }
+    if (!state.file || state.openPath != path) {
+        state.file = std::make_unique<std::ofstream>(path, std::ios::app | std::ios::binary);
+        state.openPath = path;
+        if (!*state.file) {
+            state.file.reset();
+            WarnOnce(state, "analytics: cannot open the event log " + path.string());
+            return;
+        }
+    }
+    *state.file << AnalyticsEventToJsonLine(event) << '\n';
+    state.file->flush();
+    if (!*state.file) {
+        state.file.reset();
+        WarnOnce(state, "analytics: cannot write the event log " + path.string());
+    }
+}
+
+
+} // namespace
+
+const char* AnalyticsEventKindName(AnalyticsEventKind kind) {
+    switch (kind) {
+    case AnalyticsEventKind::ProgressionStart:
+        return "progression_start";
+    case AnalyticsEventKind::ProgressionComplete:
+        return "progression_complete";
+    case AnalyticsEventKind::ProgressionFail:
+        return "progression_fail";
+    case AnalyticsEventKind::Custom:
+        return "custom";
+    case AnalyticsEventKind::SecondaryInit:
+        return "secondary_init";
+    }
+    return "?";
+}
+
+std::string AnalyticsEventToJsonLine(const AnalyticsEvent& event) {
+    Json line;
+    line["time"] = event.time;
+    line["kind"] = AnalyticsEventKindName(event.kind);
+    line["name"] = event.name;
+    if (event.level) {
+        line["level"] = *event.level;
+    }
+    if (event.payload) {
+        Json payload = Json::object();
+        for (const auto& [key, value] : event.payload->Pairs()) {
+            payload[key] = value;
+        }
+        line["payload"] = std::move(payload);
+    } else {
+        line["payload"] = nullptr;
+    }
+    // Invalid UTF-8 in a name or value is replaced, never an exception.
+    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void LevelProgression::Start(const AnalyticsPayload& payload) const {
+    Analytics::Record(AnalyticsEventKind::ProgressionStart, "level_" + std::to_string(level), level, payload);
+}
+void LevelProgression::Complete(const AnalyticsPayload& payload) const {
+    Analytics::Record(AnalyticsEventKind::ProgressionComplete, "level_" + std::to_string(level), level, payload);
+}
+void LevelProgression::Fail(const AnalyticsPayload& payload) const {
+    Analytics::Record(AnalyticsEventKind::ProgressionFail, "level_" + std::to_string(level), level, payload);
+}
+
+void Analytics::CustomEvent(std::string_view name) {
+    Record(AnalyticsEventKind::Custom, std::string(name), std::nullopt, std::nullopt);
+}
+
+void Analytics::CustomEvent(std::string_view name, const AnalyticsPayload& payload) {
+    Record(AnalyticsEventKind::Custom, std::string(name), std::nullopt, payload);
+}
+
+void Analytics::InitializeSecondary() {
+    AnalyticsState& state = State();
+    if (state.secondaryInitialized) {
+        return;
+    }
+    state.secondaryInitialized = true;
+    Record(AnalyticsEventKind::SecondaryInit, "initialize", std::nullopt, std::nullopt);
+}
+
+bool Analytics::IsSecondaryInitialized() { return State().secondaryInitialized; }
+
+const std::vector<AnalyticsEvent>& Analytics::Events() { return State().events; }
+
+void Analytics::SetLogPath(const std::filesystem::path& path) { State().overridePath = path; }
+
+std::filesystem::path Analytics::LogPath() {
+    const AnalyticsState& state = State();
+    return state.overridePath.empty() ? DataDirectoryPath() / "events.jsonl" : state.overridePath;
+}
+
+void Analytics::Reset() { State() = AnalyticsState{}; }
+
+void Analytics::Record(AnalyticsEventKind kind, std::string name, std::optional<int> level,
+                       std::optional<AnalyticsPayload> payload) {
+    AnalyticsState& state = State();
+    AnalyticsEvent event{UtcNow(), kind, std::move(name), level, std::move(payload)};
+    Append(state, event);
+    state.events.push_back(std::move(event));
+}
+
+int PrintEventLog(std::ostream& out, const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        out << "No analytics events recorded yet (" << path.string() << " does not exist).\n";
+        return 0;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out << "Cannot read the analytics event log " << path.string() << ".\n";
+        return 1;
+    }
+    out << "Analytics events in " << path.string() << ":\n";
+    std::string line;
+    int lineNumber = 0;
+    int events = 0;
+    int bad = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (line.empty()) {
+            continue;
+        }
+        Json event = Json::parse(line, nullptr, false);
+        if (event.is_discarded() || !event.is_object() || !event.contains("kind") || !event["kind"].is_string() ||
+            !event.contains("name") || !event["name"].is_string()) {
+            out << "  line " << lineNumber << ": not an analytics event\n";
+            ++bad;
+            continue;
+        }
+        ++events;
+        const std::string time = event.contains("time") && event["time"].is_string() ? event["time"].get<std::string>() : "?";
+        std::string kind = event["kind"].get<std::string>();
+        out << "  " << time << "  " << std::left << std::setw(21) << kind << ' ' << event["name"].get<std::string>();
+        const Json& payload = event.contains("payload") ? event["payload"] : Json();
+        if (payload.is_object()) {
+            if (payload.empty()) {
+                out << "  (empty payload)";
+            }
+            out << '\n';
+            for (const auto& [key, value] : payload.items()) {
+                out << "      " << key << " = "
+                    << (value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, Json::error_handler_t::replace))
+                    << '\n';
+            }
+        } else {
+            out << '\n';
+        }
+    }
+    out << events << (events == 1 ? " event" : " events");
+    if (bad > 0) {
+        out << ", " << bad << (bad == 1 ? " damaged line" : " damaged lines");
+    }
+    out << ".\n";
+    return bad > 0 ? 1 : 0;
+}
+
+} // namespace engine
