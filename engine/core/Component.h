@@ -79,7 +79,7 @@ private:
 
 template <class T> ComponentType& ComponentType::Of() {
     static ComponentType info = [] {
-        ComponentType t{typeid(T).name(), std::type_index(typeid(T))};
+        ComponentType t{typeid(T).name(), std::type_index(typeid(T)), 0, 0, {}, nullptr};
         if constexpr (detail::HasExecutionOrder<T>) {
             t.executionOrder = T::ExecutionOrder;
         }

@@ -403,7 +403,8 @@ void Content::ReadSettings(const json& node, ReadContext& ctx) {
 void Content::LoadSceneJson(Scene& scene, const json& doc, const std::string& label) {
     LoadAssets();
     ReadContext ctx(*this, scene, label);
-    std::vector<Ref<GameObject>> created;
+    // New roots are appended, so everything past this count is ours to undo.
+    const size_t rootsBefore = scene.rootTransforms().size();
     scene.BeginBatch();
     try {
         if (!doc.is_object()) {
@@ -418,27 +419,17 @@ void Content::LoadSceneJson(Scene& scene, const json& doc, const std::string& la
         if (objects == doc.end() || !objects->is_array()) {
             ctx.Fail("expected \"objects\": an array of objects");
         }
-        ReadContext::Step step(ctx, "objects");
-        for (size_t i = 0; i < objects->size(); ++i) {
-            ReadContext::Step item(ctx, i);
-            created.emplace_back(&BuildObject((*objects)[i], nullptr, ctx));
-        }
-    } catch (...) {
-        for (auto& ref : created) {
-            if (GameObject* o = ref.Get()) {
-                scene.DestroyImmediate(*o);
+        {
+            ReadContext::Step step(ctx, "objects");
+            for (size_t i = 0; i < objects->size(); ++i) {
+                ReadContext::Step item(ctx, i);
+                BuildObject((*objects)[i], nullptr, ctx);
             }
         }
-        scene.EndBatch();
-        throw;
-    }
-    try {
         ctx.RunDeferred();
     } catch (...) {
-        for (auto& ref : created) {
-            if (GameObject* o = ref.Get()) {
-                scene.DestroyImmediate(*o);
-            }
+        while (scene.rootTransforms().size() > rootsBefore) {
+            scene.DestroyImmediate(scene.rootTransforms().back()->gameObject());
         }
         scene.EndBatch();
         throw;

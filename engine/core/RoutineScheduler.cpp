@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// Frame times are floats; summed up they drift by a few microseconds.
+constexpr double TimeTolerance = 1e-5;
+
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries) {
         e.top.destroy();
@@ -60,9 +63,9 @@ bool RoutineScheduler::Ready(const Routine::State& s, const detail::RoutineClock
     case detail::WaitKind::NextFrame:
         return true;
     case detail::WaitKind::Scaled:
-        return clock.scaledTime + 1e-9 >= s.until;
+        return clock.scaledTime + TimeTolerance >= s.until;
     case detail::WaitKind::Real:
-        return clock.realTime + 1e-9 >= s.until;
+        return clock.realTime + TimeTolerance >= s.until;
     }
     return false;
 }
@@ -88,13 +91,13 @@ void RoutineScheduler::ResumeReady() {
 }
 
 void RoutineScheduler::Collect() {
-    auto finished = [](const Entry& e) { return e.stopped || e.top.done() || e.state->failed; };
     for (auto& e : entries) {
-        if (finished(e)) {
+        if (e.stopped || e.top.done() || e.state->failed) {
             e.top.destroy();
+            e.top = {};
         }
     }
-    entries.erase(std::remove_if(entries.begin(), entries.end(), finished), entries.end());
+    std::erase_if(entries, [](const Entry& e) { return !e.top; });
 }
 
 size_t RoutineScheduler::Count() const {

@@ -1,0 +1,150 @@
+// Loading scenes, templates and assets from content, instantiation and errors.
+#include "engine/core/Content.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Tuning : engine::Asset {
+    float speed = 1;
+    std::vector<int> prices;
+    template <class F> static void Fields(F& f) {
+        f("speed", &Tuning::speed);
+        f("prices", &Tuning::prices);
+    }
+};
+
+struct Linker : engine::Component {
+    int hits = 3;
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<engine::Transform> anchor;
+    engine::Ref<Linker> peer;
+    const Tuning* tuning = nullptr;
+    engine::Color tint;
+    template <class F> static void Fields(F& f) {
+        f("hits", &Linker::hits);
+        f("target", &Linker::target);
+        f("anchor", &Linker::anchor);
+        f("peer", &Linker::peer);
+        f("tuning", &Linker::tuning);
+        f("tint", &Linker::tint);
+    }
+};
+
+struct Waker : engine::Component {
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+class ContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine::TypeRegistry::Global().RegisterComponent<Linker>("Linker");
+        engine::TypeRegistry::Global().RegisterAsset<Tuning>("Tuning");
+    }
+    engine::World world{{.contentDir = "/nonexistent-content"}};
+    engine::Content& content = world.content();
+
+    void Load(const char* text) {
+        content.LoadSceneJson(world.scene(), nlohmann::json::parse(text), "test.json");
+    }
+    std::string LoadError(const char* text) {
+        try {
+            Load(text);
+        } catch (const engine::ContentError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+};
+
+TEST_F(ContentTest, BuildsObjectsResolvesReferencesAndAssets) {
+    content.AddAsset(nlohmann::json::parse(R"({"type":"Tuning","id":"fast","speed":5,"prices":[1,2]})"), "a");
+    Load(R"({"objects":[
+        {"name":"A","id":"a","position":[1,2,3],"components":[
+            {"type":"Linker","hits":7,"target":"#b","anchor":"#b/Child","peer":"#b","tuning":"fast","tint":"#ff0000"}]},
+        {"name":"B","id":"b","active":false,"components":[{"type":"Linker"}],
+         "children":[{"name":"Child"}]}]})");
+    auto* a = world.scene().Find("A");
+    ASSERT_NE(a, nullptr);
+    auto* link = a->GetComponent<Linker>();
+    EXPECT_EQ(link->hits, 7);
+    EXPECT_EQ(link->target.Get(), world.scene().Find("B"));
+    EXPECT_EQ(link->anchor.Get(), &world.scene().Find("B/Child")->transform());
+    EXPECT_EQ(link->peer.Get(), world.scene().Find("B")->GetComponent<Linker>());
+    ASSERT_NE(link->tuning, nullptr);
+    EXPECT_EQ(link->tuning->speed, 5);
+    EXPECT_EQ(link->tint, (engine::Color{1, 0, 0, 1}));
+    EXPECT_FALSE(world.scene().Find("B")->activeSelf());
+}
+
+TEST_F(ContentTest, InstantiateCopiesFieldsAndRepointsInternalReferences) {
+    auto& root = content.DefineTemplate("Pair", nlohmann::json::parse(R"({"name":"Pair","id":"root",
+        "components":[{"type":"Linker","hits":2,"target":"#root/Leaf","peer":"#leaf"}],
+        "children":[{"name":"Leaf","id":"leaf","components":[{"type":"Linker","hits":9}]}]})"));
+    auto& outside = world.scene().CreateObject("Outside");
+    root.GetComponent<Linker>()->anchor = outside.transform();
+
+    auto& copy = world.scene().Instantiate(root, {5, 0, 0}, engine::math::Identity);
+    auto* link = copy.GetComponent<Linker>();
+    auto* leaf = copy.transform().Find("Leaf");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(link->hits, 2);
+    EXPECT_EQ(link->target.Get(), &leaf->gameObject());
+    EXPECT_EQ(link->peer.Get(), leaf->gameObject().GetComponent<Linker>());
+    EXPECT_EQ(link->anchor.Get(), &outside.transform()); // outside refs stay
+    EXPECT_EQ(leaf->gameObject().GetComponent<Linker>()->hits, 9);
+    EXPECT_EQ(copy.transform().position(), engine::Vec3(5, 0, 0));
+}
+
+TEST_F(ContentTest, ErrorsNameTheFileThePlaceAndTheReasonAndLeaveNothingBehind) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+         "test.json: /objects/0/components/0/type: unknown component type \"Nope\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Linker","hits":"x"}]}]})",
+         "test.json: /objects/0/components/0/hits: expected a whole number"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Linker","hitz":1}]}]})",
+         "test.json: /objects/0/components/0/hitz: unknown field \"hitz\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Linker","target":"#missing"}]}]})",
+         "test.json: /objects/0/components/0/target: no object with id \"missing\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Linker","tuning":"none"}]}]})",
+         "test.json: /objects/0/components/0/tuning: no asset \"none\""},
+        {R"({"objects":[{"name":"A","position":[1,2]}]})",
+         "test.json: /objects/0/position: expected an array of 3"},
+        {R"({"objects":[{"name":"A","colour":1}]})", "test.json: /objects/0/colour: unknown field"},
+        {R"({"objects":[{"id":"x"},{"id":"x"}]})", "test.json: /objects/1/id: duplicate object id \"x\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(LoadError(c.text).find(c.expected), std::string::npos) << LoadError(c.text);
+        EXPECT_EQ(world.scene().objectCount(), 0u) << c.text;
+    }
+}
+
+TEST_F(ContentTest, AHalfLoadedSceneNeverWakes) {
+    engine::TypeRegistry::Global().RegisterComponent<Waker>("Waker");
+    Waker::awakes = 0;
+    LoadError(
+        R"({"objects":[{"components":[{"type":"Waker"}]},{"components":[{"type":"Linker","peer":"#x"}]}]})");
+    EXPECT_EQ(Waker::awakes, 0);
+    Load(R"({"objects":[{"components":[{"type":"Waker"}]}]})");
+    EXPECT_EQ(Waker::awakes, 1);
+}
+
+TEST_F(ContentTest, MissingFilesAreReportedWithTheirPath) {
+    try {
+        content.LoadScene(world.scene(), "/nonexistent-content/scenes/none.json");
+        FAIL();
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("none.json"), std::string::npos);
+    }
+}
+
+} // namespace
