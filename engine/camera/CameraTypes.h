@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers Camera and VirtualCamera as content types.
+void RegisterCameraTypes();
+
+} // namespace engine
