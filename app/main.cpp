@@ -1,1 +1,62 @@
-int main() { return 0; }
+// millstead: the game in a window, or headless for tests and scripts.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/DataDirectory.h"
+#include "engine/services/Analytics.h"
+
+namespace {
+
+int PrintEvents(const app::Options& options) {
+    if (!options.dataDir.empty()) {
+        engine::SetDataDirectory(options.dataDir);
+    }
+    return engine::PrintEventLog(std::cout, engine::Analytics::LogPath());
+}
+
+int RunDesktop(const app::Options& options);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    try {
+        options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const app::UsageError& e) {
+        std::cerr << "millstead: " << e.message << "\n\n" << app::Usage();
+        return 2;
+    }
+    try {
+        switch (options.mode) {
+        case app::Mode::Help:
+            std::cout << app::Usage();
+            return 0;
+        case app::Mode::Events:
+            return PrintEvents(options);
+        case app::Mode::Headless:
+            return app::RunHeadless(options, std::cout, std::cerr);
+        case app::Mode::Desktop:
+            return RunDesktop(options);
+        }
+    } catch (const engine::ContentError& e) {
+        std::cerr << "millstead: content error: " << e.what() << "\n";
+        return 3;
+    } catch (const std::exception& e) {
+        std::cerr << "millstead: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+int RunDesktop(const app::Options&) {
+    std::cerr << "millstead: this build has no window yet; try --headless\n";
+    return 2;
+}
+
+} // namespace

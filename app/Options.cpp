@@ -1,0 +1,119 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <class T> T Number(const std::string& flag, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        throw UsageError{flag + ": \"" + text + "\" is not a valid number"};
+    }
+    return value;
+}
+
+} // namespace
+
+const char* Usage() {
+    return R"(usage: millstead [options]            open the game in a window
+       millstead --headless [options] run the game without a window
+       millstead events [--data-dir DIR] print the recorded analytics events
+
+options:
+  --scene PATH        scene file to load (default: build index 0)
+  --frames N          run N frames, then stop
+  --seconds S         run S seconds of simulated time, then stop
+  --dt SEC            frame time of a headless run (default 1/60)
+  --seed N            seed of the random source (default 1)
+  --data-dir DIR      where the preference store and event log live
+  --input FILE        timeline of scripted input (format in the README)
+  --dump-state FILE   write the state at exit as JSON ("-": standard output)
+  --log FILE          append the log to FILE
+  --screenshot FILE   (window) write a PNG of the last frame and exit
+  --size WxH          (window) window size in pixels
+  --profile           (window) report frame times at exit
+  --help              show this text
+)";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    size_t i = 0;
+    if (!args.empty() && args[0] == "events") {
+        o.mode = Mode::Events;
+        i = 1;
+    }
+    auto value = [&](const std::string& flag) -> const std::string& {
+        if (i + 1 >= args.size()) {
+            throw UsageError{flag + " needs a value"};
+        }
+        return args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.mode = Mode::Help;
+            return o;
+        }
+        if (o.mode == Mode::Events && a != "--data-dir") {
+            throw UsageError{"events: unknown argument \"" + a + "\""};
+        }
+        if (a == "--headless") {
+            o.mode = Mode::Headless;
+        } else if (a == "--scene") {
+            o.scene = value(a);
+        } else if (a == "--frames") {
+            o.frames = Number<int>(a, value(a));
+            if (*o.frames < 0) {
+                throw UsageError{"--frames: must not be negative"};
+            }
+        } else if (a == "--seconds") {
+            o.seconds = Number<double>(a, value(a));
+            if (!std::isfinite(*o.seconds) || *o.seconds < 0) {
+                throw UsageError{"--seconds: must be a non-negative number"};
+            }
+        } else if (a == "--dt") {
+            o.dt = Number<double>(a, value(a));
+            if (!std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) {
+                throw UsageError{"--dt: must be above 0 and at most 1 second"};
+            }
+        } else if (a == "--seed") {
+            o.seed = Number<uint64_t>(a, value(a));
+        } else if (a == "--data-dir") {
+            o.dataDir = value(a);
+        } else if (a == "--input") {
+            o.inputFile = value(a);
+        } else if (a == "--dump-state") {
+            o.dumpState = value(a);
+        } else if (a == "--log") {
+            o.logFile = value(a);
+        } else if (a == "--screenshot") {
+            o.screenshot = value(a);
+        } else if (a == "--profile") {
+            o.profile = true;
+        } else if (a == "--size") {
+            const std::string& s = value(a);
+            const size_t x = s.find('x');
+            if (x == std::string::npos) {
+                throw UsageError{"--size: expected WIDTHxHEIGHT, got \"" + s + "\""};
+            }
+            o.width = Number<int>(a, s.substr(0, x));
+            o.height = Number<int>(a, s.substr(x + 1));
+            if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
+                throw UsageError{"--size: each side must be 64..8192 pixels"};
+            }
+        } else {
+            throw UsageError{"unknown argument \"" + a + "\""};
+        }
+    }
+    if (o.frames && o.seconds) {
+        throw UsageError{"--frames and --seconds cannot be combined"};
+    }
+    return o;
+}
+
+} // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// Command-line options of the millstead executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Mode { Desktop, Headless, Events, Help };
+
+struct Options {
+    Mode mode = Mode::Desktop;
+    std::string scene;  // empty: build index 0
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string inputFile;
+    std::string dumpState;  // a file, or "-" for standard output
+    std::string logFile;
+    std::string screenshot;
+    bool profile = false;
+    int width = 0;
+    int height = 0;
+};
+
+// Throws UsageError with a message naming the bad argument.
+Options ParseOptions(const std::vector<std::string>& args);
+const char* Usage();
+
+struct UsageError {
+    std::string message;
+};
+
+} // namespace app

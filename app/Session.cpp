@@ -1,0 +1,42 @@
+#include "app/Session.h"
+
+#include <stdexcept>
+
+#include "app/TypeRegistration.h"
+#include "engine/core/Content.h"
+#include "engine/core/DataDirectory.h"
+#include "engine/core/Log.h"
+#include "engine/services/Haptics.h"
+#include "engine/signals/SignalHub.h"
+
+namespace app {
+
+Session::Session(const Options& options) {
+    if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile)) {
+        throw std::runtime_error(options.logFile + ": cannot open the log file");
+    }
+    if (!options.dataDir.empty()) {
+        engine::SetDataDirectory(options.dataDir);
+    }
+    RegisterAllTypes();
+    engine::WorldOptions worldOptions;
+    worldOptions.seed = options.seed;
+    gameWorld = std::make_unique<engine::World>(worldOptions);
+    // Listeners of a replaced scene must never run again.
+    gameWorld->AddSceneUnloadHook([] { engine::SignalHub::Reset(); });
+    engine::Haptics::SetClock([] {
+        return engine::HapticStamp{engine::Time::frameCount(), engine::Time::time()};
+    });
+    const auto scene = options.scene.empty() ? gameWorld->content().SceneByIndex(0)
+                                             : std::filesystem::path(options.scene);
+    gameWorld->LoadSceneNow(scene);
+}
+
+Session::~Session() {
+    if (gameWorld) {
+        gameWorld->Quit();
+    }
+    engine::Haptics::SetClock(nullptr);
+}
+
+} // namespace app
