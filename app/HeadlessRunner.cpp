@@ -1,12 +1,12 @@
 #include "app/HeadlessRunner.h"
 
-#include <cmath>
-#include <fstream>
-#include <iostream>
-
 #include "app/InputScript.h"
 #include "app/Session.h"
 #include "app/StateDump.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include <iosfwd>
-
 #include "app/Options.h"
+
+#include <iosfwd>
 
 namespace app {
 

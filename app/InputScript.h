@@ -6,12 +6,12 @@
 //   2.0  press 540 300    pointer press at a screen point (pixels, bottom-left origin)
 //   2.1  release 540 300
 //   3.0  tap 540 300      press now, release on the next frame
+#include "engine/core/Input.h"
+
 #include <filesystem>
 #include <istream>
 #include <string>
 #include <vector>
-
-#include "engine/core/Input.h"
 
 namespace app {
 

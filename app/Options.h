@@ -11,14 +11,14 @@ enum class Mode { Desktop, Headless, Events, Help };
 
 struct Options {
     Mode mode = Mode::Desktop;
-    std::string scene;  // empty: build index 0
+    std::string scene; // empty: build index 0
     std::optional<int> frames;
     std::optional<double> seconds;
     double dt = 1.0 / 60.0;
     uint64_t seed = 1;
     std::string dataDir;
     std::string inputFile;
-    std::string dumpState;  // a file, or "-" for standard output
+    std::string dumpState; // a file, or "-" for standard output
     std::string logFile;
     std::string screenshot;
     bool profile = false;

@@ -1,13 +1,13 @@
 #include "app/Session.h"
 
-#include <stdexcept>
-
 #include "app/TypeRegistration.h"
 #include "engine/core/Content.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
 #include "engine/signals/SignalHub.h"
+
+#include <stdexcept>
 
 namespace app {
 
@@ -27,8 +27,8 @@ Session::Session(const Options& options) {
     engine::Haptics::SetClock([] {
         return engine::HapticStamp{engine::Time::frameCount(), engine::Time::time()};
     });
-    const auto scene = options.scene.empty() ? gameWorld->content().SceneByIndex(0)
-                                             : std::filesystem::path(options.scene);
+    const auto scene =
+        options.scene.empty() ? gameWorld->content().SceneByIndex(0) : std::filesystem::path(options.scene);
     gameWorld->LoadSceneNow(scene);
 }
 

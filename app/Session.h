@@ -1,10 +1,10 @@
 #pragma once
 // One run of the game: process-wide settings from the options, the world
 // and its first scene. Shared by the window and the headless runner.
-#include <memory>
-
 #include "app/Options.h"
 #include "engine/core/World.h"
+
+#include <memory>
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The JSON picture of a run at its end, for checks from outside.
-#include <nlohmann/json.hpp>
-
 #include "engine/core/World.h"
+
+#include <nlohmann/json.hpp>
 
 namespace app {
 

@@ -1,13 +1,13 @@
 // millstead: the game in a window, or headless for tests and scripts.
-#include <iostream>
-#include <string>
-#include <vector>
-
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/services/Analytics.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 

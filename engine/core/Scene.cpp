@@ -26,16 +26,10 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return ref;
 }
 
-void Scene::Guard(const Component& c, const char* callback, const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("Exception in " + c.type().name + "." + callback + " on '" + c.gameObject().name +
-                   "': " + e.what());
-    } catch (...) {
-        Log::Error("Unknown exception in " + c.type().name + "." + callback + " on '" + c.gameObject().name +
-                   "'");
-    }
+void Scene::ReportException(const Component& c, const char* callback, const char* what) {
+    Log::Error(std::string(what != nullptr ? "Exception" : "Unknown exception") + " in " + c.type().name +
+               "." + callback + " on '" + c.gameObject().name + "'" +
+               (what != nullptr ? std::string(": ") + what : ""));
 }
 
 size_t Scene::componentCount() const {

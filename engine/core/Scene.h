@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,7 +85,16 @@ public:
     void BroadcastQuit();
 
     // Calls f, and logs instead of propagating anything it throws.
-    static void Guard(const Component& c, const char* callback, const std::function<void()>& f);
+    template <class F> static void Guard(const Component& c, const char* callback, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportException(c, callback, e.what());
+        } catch (...) {
+            ReportException(c, callback, nullptr);
+        }
+    }
+    static void ReportException(const Component& c, const char* callback, const char* what);
 
 private:
     friend class GameObject;

@@ -1,15 +1,14 @@
 // The command line, input scripts and headless runs.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/core/ContentError.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace {
 
@@ -23,8 +22,8 @@ std::string UsageErrorOf(std::vector<std::string> args) {
 }
 
 TEST(OptionsTest, ParsesTheHeadlessFlags) {
-    auto o = app::ParseOptions({"--headless", "--frames", "30", "--dt", "0.02", "--seed", "7", "--dump-state", "-",
-                                "--data-dir", "/tmp/x"});
+    auto o = app::ParseOptions({"--headless", "--frames", "30", "--dt", "0.02", "--seed", "7", "--dump-state",
+                                "-", "--data-dir", "/tmp/x"});
     EXPECT_EQ(o.mode, app::Mode::Headless);
     EXPECT_EQ(*o.frames, 30);
     EXPECT_DOUBLE_EQ(o.dt, 0.02);
@@ -51,7 +50,8 @@ TEST(OptionsTest, RejectsBadArgumentsByName) {
 }
 
 TEST(InputScriptTest, FeedsEventsWhenTheirTimeComes) {
-    std::istringstream text("# walk right, then stop\n0 stick 1 0\n0.5 key down Space\n1 stick 0 0\n1 tap 10 20\n");
+    std::istringstream text(
+        "# walk right, then stop\n0 stick 1 0\n0.5 key down Space\n1 stick 0 0\n1 tap 10 20\n");
     auto script = app::InputScript::Parse(text, "walk.txt");
     ASSERT_EQ(script.events().size(), 4u);
     engine::InputState input;
@@ -92,9 +92,10 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
 
 class HeadlessTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("millstead-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("millstead-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& text) {
