@@ -1,6 +1,6 @@
 #pragma once
 // The analytics client: the operations the game's analytics wrapper relies on
-// (Part 7.3), in engine terms.
+// in engine terms.
 // - Level progression: Analytics::Level(n) gives the progression object of a
 //   level; Start, Complete and Fail report on it with a payload.
 // - Custom events by name, with or without a payload.

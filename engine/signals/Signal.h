@@ -54,7 +54,7 @@ public:
 
     // The listener lives only as long as its owner: once the owner has expired
     // it is skipped and dropped. The owner is kept alive while the listener runs.
-    ListenerId AddListener(Callback callback, std::weak_ptr<void> owner) {
+    ListenerId AddListener(Callback callback, std::weak_ptr<const void> owner) {
         return Add(std::move(callback), std::move(owner), true);
     }
 
@@ -94,7 +94,7 @@ public:
                 continue;
             }
             if (entry.hasOwner) {
-                std::shared_ptr<void> alive = entry.owner.lock();
+                std::shared_ptr<const void> alive = entry.owner.lock();
                 if (!alive) {
                     MarkRemoved(entry);
                     continue;
@@ -110,7 +110,7 @@ private:
     struct Entry {
         ListenerId id = 0;
         Callback callback;
-        std::weak_ptr<void> owner;
+        std::weak_ptr<const void> owner;
         bool hasOwner = false;
         bool removed = false;
     };
@@ -124,7 +124,7 @@ private:
         Signal& signal;
     };
 
-    ListenerId Add(Callback callback, std::weak_ptr<void> owner, bool hasOwner) {
+    ListenerId Add(Callback callback, std::weak_ptr<const void> owner, bool hasOwner) {
         const ListenerId id = NextId();
         if (!callback) {
             return id; // an empty callback would only throw; nothing to call
