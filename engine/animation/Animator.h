@@ -5,6 +5,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -51,20 +52,23 @@ private:
         bool flag = false;
     };
 
-    void Reset();
+    void EnsureReady();
     Value* Param(const std::string& name, AnimatorParameterType type);
     const Value* Param(const std::string& name) const;
     bool TryTransitions(bool atExit);
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Enter(const AnimatorState* state);
     float ClipLength() const;
-    void FireEvents(float fromSeconds, float toSeconds);
+    bool Loops() const;
+    // False when a receiver switched the animator off or changed its state.
+    bool FireEvents(float fromSeconds, float toSeconds, float length);
     void Deliver(const std::string& eventName);
 
     const AnimatorController* initialised = nullptr;
     std::unordered_map<std::string, Value> values;
     const AnimatorState* state = nullptr;
-    float seconds = 0; // time in the current state
+    float seconds = 0;    // time in the current state
+    uint64_t entries = 0; // counts state entries, to notice a change mid-step
 };
 
 } // namespace engine

@@ -33,8 +33,6 @@ private:
 
     Ref<VirtualCamera> live;
     CameraPose from;
-    CameraPose last; // what the main camera was given last
-    bool hasLast = false;
     bool blending = false;
     float blendElapsed = 0;
 };

@@ -22,6 +22,9 @@ public:
     // The pointer was taken away (the target was deactivated or disabled).
     virtual void OnPointerCancel() {}
 
+    // Makes sure the world routes presses to controls.
+    void OnEnable() override;
+
 protected:
     PointerTarget() = default;
 };

@@ -1,0 +1,101 @@
+#include "engine/camera/CameraBrain.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+float Ease(BlendStyle style, float t) {
+    t = math::Clamp01(t);
+    switch (style) {
+    case BlendStyle::Cut:
+        return 1;
+    case BlendStyle::Linear:
+        return t;
+    case BlendStyle::EaseInOut:
+        break;
+    }
+    return t * t * (3 - 2 * t);
+}
+
+} // namespace
+
+VirtualCamera* CameraBrain::Pick() const {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* v : world.scene().FindObjectsOfType<VirtualCamera>()) {
+        if (!v->isActiveAndEnabled()) {
+            continue;
+        }
+        if (best == nullptr || v->priority() > best->priority() ||
+            (v->priority() == best->priority() && v->activationStamp() > best->activationStamp())) {
+            best = v;
+        }
+    }
+    return best;
+}
+
+void CameraBrain::BeginBlendTo(VirtualCamera* next) {
+    const bool hadLive = live.Get() != nullptr;
+    live.Reset(next);
+    const Camera* cam = Camera::main();
+    blending = false;
+    if (next == nullptr || !hadLive || cam == nullptr || blendStyle == BlendStyle::Cut || blendTime <= 0) {
+        return;
+    }
+    // From wherever the camera stands, which may be halfway through another blend.
+    from = {cam->transform().position(), cam->transform().rotation(), cam->fieldOfView};
+    blending = true;
+    blendElapsed = 0;
+}
+
+VirtualCamera* CameraBrain::Live() {
+    VirtualCamera* next = Pick();
+    if (next != live.Get()) {
+        BeginBlendTo(next);
+    }
+    return live.Get();
+}
+
+float CameraBrain::BlendProgress() const {
+    if (!blending) {
+        return 1;
+    }
+    return math::Clamp01(blendElapsed / blendTime);
+}
+
+void CameraBrain::LateStep() {
+    VirtualCamera* current = Live();
+    Camera* cam = Camera::main();
+    if (current == nullptr || cam == nullptr) {
+        return;
+    }
+    CameraPose pose = current->UpdatePose();
+    const float ownFov = pose.fieldOfView > 0 ? pose.fieldOfView : cam->fieldOfView;
+    if (blending) {
+        blendElapsed += Time::deltaTime();
+        if (blendElapsed >= blendTime) {
+            blending = false;
+        } else {
+            const float k = Ease(blendStyle, blendElapsed / blendTime);
+            pose.position = from.position + (pose.position - from.position) * k;
+            pose.rotation = math::Slerp(from.rotation, pose.rotation, k);
+            pose.fieldOfView = from.fieldOfView + (ownFov - from.fieldOfView) * k;
+        }
+    }
+    cam->transform().SetPosition(pose.position);
+    cam->transform().SetRotation(pose.rotation);
+    if (pose.fieldOfView > 0) {
+        cam->fieldOfView = pose.fieldOfView;
+    }
+}
+
+void CameraBrain::SceneUnloading() {
+    live.Reset();
+    blending = false;
+}
+
+} // namespace engine
