@@ -1,0 +1,38 @@
+#pragma once
+// Loads the saved progress at start-up and saves the whole record whenever
+// the bootstrap's save event is raised.
+#include "framework/GameTypes.h"
+#include "framework/Installer.h"
+
+namespace engine {
+class Object;
+}
+
+namespace Corvel {
+
+class PlayerDataInstaller : public Installer {
+public:
+    static constexpr const char* saveKey = "saveKey";
+
+    // Authored; the running game does not consult it.
+    bool isTesting = false;
+
+    int Order() const override { return 2; }
+    void Process() override;
+    // A fresh record when nothing readable is stored. The bootstrap keeps it alive.
+    Corvel::PlayerData* Load();
+    void Save();
+
+    Corvel::PlayerData* data() const { return record; }
+
+    template <class F> static void Fields(F& f) { f("isTesting", &PlayerDataInstaller::isTesting); }
+
+private:
+    engine::Object* HandlePlayerData();
+    engine::Object* LoadRecord();
+
+    engine::Object* stored = nullptr; // the record as an item to inject
+    Corvel::PlayerData* record = nullptr;
+};
+
+} // namespace Corvel
