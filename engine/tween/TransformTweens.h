@@ -1,0 +1,88 @@
+#pragma once
+// Transform tweens that are more than a straight blend: jumps, punches and
+// shakes.
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenNode.h"
+
+#include <vector>
+
+namespace engine {
+
+enum class TransformChannel { Position, LocalPosition, LocalScale, LocalRotation };
+
+// Arcs up and down `jumps` times while moving to the end point.
+class JumpTween : public Tweener {
+public:
+    JumpTween(Transform& t, const Vec3& endValue, float height, int jumps, bool world);
+    void Begin() override;
+    void Restore() override;
+
+protected:
+    void Apply(float eased, float linear) override;
+
+private:
+    Vec3 Read() const;
+    void Write(const Vec3& v) const;
+
+    Transform* transform;
+    Vec3 end, from{0}, to{0};
+    float height;
+    int jumps;
+    bool world;
+};
+
+// Springs away along a vector and settles back exactly where it started.
+class PunchTween : public Tweener {
+public:
+    PunchTween(Transform& t, TransformChannel channel, const Vec3& punch, int vibrato, float elasticity);
+    void Begin() override;
+    void Restore() override;
+
+protected:
+    void Apply(float eased, float linear) override;
+
+private:
+    void WriteOffset(const Vec3& offset) const;
+
+    Transform* transform;
+    TransformChannel channel;
+    Vec3 punch;
+    int vibrato;
+    float elasticity;
+    Vec3 fromVector{0};
+    Quat fromRotation = math::Identity;
+};
+
+// Random jitter around the start value; ends where it started.
+class ShakeTween : public Tweener {
+public:
+    ShakeTween(Transform& t, TransformChannel channel, const Vec3& strength, int vibrato, float randomness,
+               bool fadeOut, RandomSource& random);
+    void Begin() override;
+    void Restore() override;
+
+protected:
+    void Apply(float eased, float linear) override;
+
+private:
+    void WriteOffset(const Vec3& offset) const;
+
+    Transform* transform;
+    TransformChannel channel;
+    Vec3 strength;
+    int vibrato;
+    float randomness;
+    bool fadeOut;
+    RandomSource* random;
+    std::vector<Vec3> points; // offsets; first and last are zero
+    Vec3 fromVector{0};
+    Quat fromRotation = math::Identity;
+};
+
+// The offset of a punch at progress t: vibrato swings, overshooting
+// backwards by `elasticity`, decaying to exactly zero at t = 1.
+float PunchCurve(float t, int vibrato, float elasticity);
+
+} // namespace engine

@@ -1,0 +1,181 @@
+#include "engine/tween/TweenNode.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace engine {
+
+// Time steps accumulate in floats; this much short of an end counts as the end.
+constexpr float EndTolerance = 1e-5f;
+
+void RunTweenCallback(const std::function<void()>& callback) {
+    if (!callback) {
+        return;
+    }
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Tween callback failed: ") + e.what());
+    } catch (...) {
+        Log::Error("Tween callback failed with an unknown exception");
+    }
+}
+
+void TweenNode::RenderPlaced(float time) {
+    const float length = LoopDuration();
+    const int count = loops > 1 ? loops : 1;
+    if (length <= 0) {
+        Render(count - 1, 0);
+        return;
+    }
+    int index = std::min(static_cast<int>(std::floor(time / length)), count - 1);
+    float local = time - static_cast<float>(index) * length;
+    if (index > loop) {
+        // Let the finished loops end properly before the next one begins.
+        Render(loop, length);
+        while (loop < index) {
+            ++loop;
+            LoopRestarted();
+        }
+    }
+    Render(index, std::min(local, length));
+}
+
+void Tweener::Render(int loopIndex, float time) {
+    float linear = duration > 0 ? std::clamp(time / duration, 0.0f, 1.0f) : 1.0f;
+    if (duration > 0 && time >= duration - EndTolerance) {
+        linear = 1;
+    }
+    if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) {
+        linear = 1 - linear;
+    }
+    Apply(Evaluate(ease, linear), linear);
+}
+
+void SequenceNode::Place(float at, TweenNode& child) {
+    at += child.delay;
+    parts.push_back({at, &child, {}, false});
+    child.parent = this;
+    end = std::max(end, at + child.PlacedDuration());
+    sorted = false;
+}
+
+void SequenceNode::Append(TweenNode& child) {
+    lastAppendAt = end;
+    Place(end, child);
+}
+
+void SequenceNode::Join(TweenNode& child) {
+    Place(lastAppendAt, child);
+}
+
+void SequenceNode::Insert(float at, TweenNode& child) {
+    Place(std::max(at, 0.0f), child);
+}
+
+void SequenceNode::AppendCallback(std::function<void()> callback) {
+    parts.push_back({end, nullptr, std::move(callback), false});
+    sorted = false;
+}
+
+void SequenceNode::AppendInterval(float seconds) {
+    end += std::max(seconds, 0.0f);
+}
+
+void SequenceNode::PrependInterval(float seconds) {
+    seconds = std::max(seconds, 0.0f);
+    for (Part& p : parts) {
+        p.at += seconds;
+    }
+    end += seconds;
+    lastAppendAt += seconds;
+}
+
+void SequenceNode::SortParts() {
+    if (!sorted) {
+        std::stable_sort(parts.begin(), parts.end(),
+                         [](const Part& a, const Part& b) { return a.at < b.at; });
+        sorted = true;
+    }
+}
+
+void SequenceNode::Render(int, float time) {
+    SortParts();
+    const bool atEnd = time >= end - EndTolerance;
+    // Index loop: a callback may kill this sequence, which only marks it done.
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        if (part.done) {
+            continue;
+        }
+        if (time < part.at - EndTolerance && !atEnd) {
+            break;
+        }
+        if (part.child == nullptr) {
+            part.done = true;
+            RunTweenCallback(part.callback);
+            if (state == State::Done) {
+                return;
+            }
+            continue;
+        }
+        TweenNode& child = *part.child;
+        if (!child.started) {
+            child.started = true;
+            child.Begin();
+        }
+        const float local = atEnd ? child.PlacedDuration() : time - part.at;
+        if (local >= child.PlacedDuration() - EndTolerance) {
+            child.RenderPlaced(child.PlacedDuration());
+            part.done = true;
+            RunTweenCallback(child.onComplete);
+            if (state == State::Done) {
+                return;
+            }
+        } else {
+            child.RenderPlaced(std::max(local, 0.0f));
+        }
+    }
+}
+
+void SequenceNode::LoopRestarted() {
+    for (Part& p : parts) {
+        p.done = false;
+        if (p.child != nullptr) {
+            p.child->loop = 0;
+        }
+    }
+}
+
+void SequenceNode::Restore() {
+    SortParts();
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (it->child != nullptr && it->child->started) {
+            it->child->Restore();
+        }
+    }
+}
+
+bool SequenceNode::Drives(const void* key) const {
+    return std::any_of(parts.begin(), parts.end(),
+                       [key](const Part& p) { return p.child != nullptr && p.child->Drives(key); });
+}
+
+bool SequenceNode::TargetGone() const {
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const Part& p) { return p.child != nullptr && p.child->TargetGone(); });
+}
+
+void SequenceNode::ForEachChild(const std::function<void(TweenNode&)>& f) {
+    for (Part& p : parts) {
+        if (p.child != nullptr) {
+            f(*p.child);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// The tween engine's building blocks: a node with timing options, value
+// tweens that drive one property from its start value to an end value, and
+// sequences that place other nodes on a timeline.
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenTarget.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+enum class LoopType { Restart, Yoyo };
+
+class TweenNode {
+public:
+    enum class State { Active, Completing, Done };
+
+    TweenNode() = default;
+    TweenNode(const TweenNode&) = delete;
+    TweenNode& operator=(const TweenNode&) = delete;
+    virtual ~TweenNode() = default;
+
+    // Options.
+    TweenTarget target;
+    float duration = 0;
+    float delay = 0;
+    Ease ease = Ease::OutQuad;
+    int loops = 1; // -1: endless
+    LoopType loopType = LoopType::Restart;
+    bool unscaled = false;
+    bool relative = false;
+    std::function<void()> onComplete;
+
+    // Run state, driven by the service.
+    uint64_t id = 0;
+    TweenNode* parent = nullptr; // the sequence that holds this node
+    State state = State::Active;
+    bool started = false;
+    bool delayDone = false;
+    float delayElapsed = 0;
+    int loop = 0;
+    float loopTime = 0;
+
+    // One loop's length.
+    virtual float LoopDuration() const { return duration; }
+    // Length inside a sequence: finite loops count, endless ones play once.
+    float PlacedDuration() const { return LoopDuration() * static_cast<float>(loops > 1 ? loops : 1); }
+    // Reads the start values; called once, after the delay.
+    virtual void Begin() {}
+    // Shows loop `loopIndex` at `time` (0..LoopDuration()).
+    virtual void Render(int loopIndex, float time) = 0;
+    // Called when a restart loop begins again.
+    virtual void LoopRestarted() {}
+    // Puts the targets back to the values read by Begin.
+    virtual void Restore() {}
+    virtual bool Drives(const void* key) const { return key != nullptr && target.key == key; }
+    virtual bool TargetGone() const { return target.gone(); }
+    virtual void ForEachChild(const std::function<void(TweenNode&)>&) {}
+
+    // Shows the node at `time` since its placement start (loops included).
+    void RenderPlaced(float time);
+};
+
+// Runs a callback, logging instead of propagating anything it throws.
+void RunTweenCallback(const std::function<void()>& callback);
+
+// A node that drives values: maps its time to eased progress.
+class Tweener : public TweenNode {
+public:
+    void Render(int loopIndex, float time) final;
+
+protected:
+    // eased: the eased progress (may overshoot 0..1); linear: plain progress.
+    virtual void Apply(float eased, float linear) = 0;
+};
+
+class SequenceNode : public TweenNode {
+public:
+    SequenceNode() { ease = Ease::Linear; }
+
+    void Append(TweenNode& child);
+    void Join(TweenNode& child);
+    void Insert(float at, TweenNode& child);
+    void AppendCallback(std::function<void()> callback);
+    void AppendInterval(float seconds);
+    void PrependInterval(float seconds);
+
+    float LoopDuration() const override { return end; }
+    void Render(int loopIndex, float time) override;
+    void LoopRestarted() override;
+    void Restore() override;
+    bool Drives(const void* key) const override;
+    bool TargetGone() const override;
+    void ForEachChild(const std::function<void(TweenNode&)>& f) override;
+
+private:
+    struct Part {
+        float at = 0;
+        TweenNode* child = nullptr;
+        std::function<void()> callback;
+        bool done = false;
+    };
+    void Place(float at, TweenNode& child);
+    void SortParts();
+
+    std::vector<Part> parts;
+    float end = 0;
+    float lastAppendAt = 0;
+    bool sorted = true;
+};
+
+} // namespace engine
