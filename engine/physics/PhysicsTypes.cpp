@@ -1,0 +1,23 @@
+#include "engine/physics/PhysicsTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/KinematicBody.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes() {
+    auto& r = TypeRegistry::Global();
+    r.RegisterComponent<BoxCollider>("BoxCollider");
+    r.RegisterComponent<SphereCollider>("SphereCollider");
+    r.RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    r.RegisterComponent<MeshCollider>("MeshCollider");
+    r.RegisterComponent<CharacterController>("CharacterController");
+    r.RegisterComponent<KinematicBody>("KinematicBody");
+}
+
+} // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the collider, controller and body components as content types.
+void RegisterPhysicsTypes();
+
+} // namespace engine
