@@ -77,7 +77,8 @@ void CameraBrain::LateStep() {
     const float ownFov = pose.fieldOfView > 0 ? pose.fieldOfView : cam->fieldOfView;
     if (blending) {
         blendElapsed += Time::deltaTime();
-        if (blendElapsed >= blendTime) {
+        // Tolerates the rounding of summed frame times, so 120 frames of 1/60 s end a 2 s blend.
+        if (blendElapsed >= blendTime - 1e-4f) {
             blending = false;
         } else {
             const float k = Ease(blendStyle, blendElapsed / blendTime);
