@@ -246,7 +246,9 @@ bool Animator::FireEvents(float from, float to, float length) {
             const float at = static_cast<float>(cycle) * length + std::min(e.time, length);
             // An event at the very end of a one-shot clip fires when the end is reached.
             const bool atEnd = !loops && e.time >= length && to >= length && from < length;
-            if ((at >= from && at < to) || atEnd) {
+            // Reached this step; an event at the state's very start fires on its first step.
+            const bool reached = (at > from || (at == 0 && from == 0)) && at <= to;
+            if (reached || atEnd) {
                 Deliver(e.name);
                 if (!stillHere()) {
                     return false;
