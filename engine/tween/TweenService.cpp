@@ -43,14 +43,13 @@ TweenService& Tweens() {
     return World::Current().GetService<TweenService>();
 }
 
-template <class T>
-Tween TweenService::Make(std::unique_ptr<T> node, float duration, const TweenTarget& target) {
+Tween TweenService::Make(std::unique_ptr<TweenNode> node, float duration, const TweenTarget& target) {
     node->duration = std::max(duration, 0.0f);
     node->target = target;
     return Adopt(std::move(node));
 }
 
-template <class TNode> Tween TweenService::Adopt(std::unique_ptr<TNode> node) {
+Tween TweenService::Adopt(std::unique_ptr<TweenNode> node) {
     uint32_t slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();

@@ -13,8 +13,8 @@
 
 namespace engine {
 
+class Graphic;
 class Image;
-class Text;
 class MeshRenderer;
 
 class TweenService : public Service {
@@ -65,12 +65,10 @@ public:
                         float randomness = 90, bool fadeOut = true);
 
     // Colours, alphas and fills of UI images and labels, and a renderer's
-    // own material colour.
-    Tween Color(Image& image, const engine::Color& end, float duration);
-    Tween Fade(Image& image, float alpha, float duration);
+    // own material colour. Graphics are images and text labels.
+    Tween Color(Graphic& graphic, const engine::Color& end, float duration);
+    Tween Fade(Graphic& graphic, float alpha, float duration);
     Tween FillAmount(Image& image, float end, float duration);
-    Tween Color(Text& text, const engine::Color& end, float duration);
-    Tween Fade(Text& text, float alpha, float duration);
     Tween Color(MeshRenderer& renderer, const engine::Color& end, float duration);
     Tween Fade(MeshRenderer& renderer, float alpha, float duration);
 
@@ -103,9 +101,9 @@ public:
     void Kill(uint64_t id, bool complete);
 
 private:
-    template <class T> Tween Make(std::unique_ptr<T> node, float duration, const TweenTarget& target);
+    Tween Make(std::unique_ptr<TweenNode> node, float duration, const TweenTarget& target);
     Tween MoveAxis(Transform& t, int axis, float end, float duration, bool world);
-    template <class TNode> Tween Adopt(std::unique_ptr<TNode> node);
+    Tween Adopt(std::unique_ptr<TweenNode> node);
     void Advance(TweenNode& node, float dt);
     void Finish(TweenNode& node, bool complete);
     void CompleteNow(TweenNode& node);
