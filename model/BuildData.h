@@ -1,0 +1,42 @@
+#pragma once
+// Construction progress per buildable object.
+#include "model/GameEnums.h"
+
+#include <cereal/cereal.hpp>
+#include <map>
+#include <optional>
+
+class BuildObjectData {
+public:
+    int Current() const { return current; }
+    bool IsBuild() const { return isBuild; }
+    // No bound: refunds may take it below zero.
+    void Add(int value) { current += value; }
+    void Build() { isBuild = true; }
+
+    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
+        archive(current, isBuild);
+    }
+
+private:
+    int current = 0;
+    bool isBuild = false;
+};
+
+class BuildData {
+public:
+    // Creates the entry (nothing paid, not built) on first access.
+    BuildObjectData& GetObjectData(EObjectType type);
+
+    const std::optional<std::map<EObjectType, BuildObjectData>>& Entries() const { return buildDictionary; }
+
+    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
+        archive(buildDictionary);
+    }
+
+private:
+    std::optional<std::map<EObjectType, BuildObjectData>> buildDictionary;
+};
+
+CEREAL_CLASS_VERSION(BuildObjectData, 1);
+CEREAL_CLASS_VERSION(BuildData, 1);

@@ -1,0 +1,55 @@
+#pragma once
+// The scene registry: key components of the running scene, the configuration
+// dictionaries and a few shared figures. Rebuilt at every start, never saved.
+#include "engine/core/Ref.h"
+#include "model/GameEnums.h"
+
+#include <map>
+#include <vector>
+
+namespace engine {
+class Transform;
+} // namespace engine
+
+class BuildConfig;
+class ResourceConfig;
+class PlayerComponent;
+class CharacterComponent;
+class HelperComponent;
+class TutorialArrowComponent;
+class MiningPlaceComponent;
+class MillComponent;
+class BuildComponent;
+class WireComponent;
+class GeneratorComponent;
+class IncomeComponent;
+
+namespace Corvel {
+
+// In the framework's namespace: the bootstrap creates and hands it out.
+class GameData : public engine::Object {
+public:
+    bool canMove = true;
+    int spendEnergy = 0;
+    int resultEnergy = 0;
+
+    engine::Ref<PlayerComponent> playerComponent;
+    engine::Ref<TutorialArrowComponent> tutorialArrowComponent;
+    engine::Ref<engine::Transform> resourceContainer;
+    std::vector<engine::Ref<MiningPlaceComponent>> miningPlaceComponents;
+    std::vector<engine::Ref<MillComponent>> millComponents;
+    std::vector<engine::Ref<BuildComponent>> buildComponents;
+    std::vector<engine::Ref<WireComponent>> wireComponents;
+    std::vector<engine::Ref<GeneratorComponent>> generatorComponents;
+    std::vector<engine::Ref<IncomeComponent>> incomeComponents;
+
+    std::map<EResourceType, const ResourceConfig*> resourcesDict;
+    std::map<EObjectType, const BuildConfig*> buildDict;
+
+    std::vector<engine::Ref<CharacterComponent>> characterComponents;
+    std::vector<engine::Ref<HelperComponent>> helperComponents;
+};
+
+} // namespace Corvel
+
+using Corvel::GameData;

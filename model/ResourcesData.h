@@ -1,0 +1,48 @@
+#pragma once
+// The player's resource amounts, one counter per resource type.
+#include "model/GameEnums.h"
+
+#include <cereal/cereal.hpp>
+#include <map>
+#include <optional>
+
+class Resource {
+public:
+    static constexpr int MaxAmount = 9'999'999;
+
+    Resource() = default;
+    explicit Resource(EResourceType type) : type(type) {}
+
+    int Res() const { return res; }
+    // Clamps into 0..MaxAmount and signals when the requested value differs
+    // from the held one, even when the clamp leaves the amount unchanged.
+    void SetRes(int value);
+    EResourceType Type() const { return type; }
+
+    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
+        archive(res, type);
+    }
+
+private:
+    int res = 0;
+    EResourceType type = EResourceType::Money;
+};
+
+class ResourcesData {
+public:
+    // Creates the entry (amount 0) on first access.
+    Resource& GetRes(EResourceType type);
+
+    // The stored entries; absent in records written before the dictionary existed.
+    const std::optional<std::map<EResourceType, Resource>>& Entries() const { return resourcesDict; }
+
+    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
+        archive(resourcesDict);
+    }
+
+private:
+    std::optional<std::map<EResourceType, Resource>> resourcesDict = std::map<EResourceType, Resource>{};
+};
+
+CEREAL_CLASS_VERSION(Resource, 1);
+CEREAL_CLASS_VERSION(ResourcesData, 1);

@@ -1,0 +1,28 @@
+#pragma once
+// Price and value curve of one player upgrade (capacity or walking speed).
+#include "engine/core/Asset.h"
+#include "model/GameEnums.h"
+
+class UpgradeConfig : public engine::Asset {
+public:
+    int BasePrice = 0;
+    float PriceModifier = 0;
+    float BaseValue = 0;
+    float ValueModifier = 0;
+    int MaxLevel = 0;
+    EUpgradeType Type = EUpgradeType::PlayerCapacity;
+
+    // Money price of the next upgrade from `level`, flat past MaxLevel.
+    int GetPrice(int level) const;
+    // The upgraded quantity at `level`: never below 0.1, never past the MaxLevel value. Logs it.
+    float GetValue(int level) const;
+
+    template <class F> static void Fields(F& f) {
+        f("BasePrice", &UpgradeConfig::BasePrice);
+        f("PriceModifier", &UpgradeConfig::PriceModifier);
+        f("BaseValue", &UpgradeConfig::BaseValue);
+        f("ValueModifier", &UpgradeConfig::ValueModifier);
+        f("MaxLevel", &UpgradeConfig::MaxLevel);
+        f("Type", &UpgradeConfig::Type);
+    }
+};

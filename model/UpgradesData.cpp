@@ -1,0 +1,39 @@
+#include "model/UpgradesData.h"
+
+#include "model/GameSession.h"
+
+namespace {
+
+template <class K> int ReadLevel(std::optional<std::map<K, int>>& levels, K type) {
+    if (!levels) {
+        levels.emplace();
+    }
+    auto [entry, created] = levels->try_emplace(type, 0);
+    if (created) {
+        RequestGameSave();
+    }
+    return entry->second;
+}
+
+template <class K> void RaiseLevel(std::optional<std::map<K, int>>& levels, K type) {
+    if (!levels) {
+        levels.emplace();
+    }
+    ++(*levels)[type];
+    RequestGameSave();
+}
+
+} // namespace
+
+int UpgradesData::GetLevel(EUpgradeType type) {
+    return ReadLevel(upgrades, type);
+}
+void UpgradesData::AddLevel(EUpgradeType type) {
+    RaiseLevel(upgrades, type);
+}
+int UpgradesData::GetMillLevel(EObjectType type) {
+    return ReadLevel(millUpgrades, type);
+}
+void UpgradesData::AddMillLevel(EObjectType type) {
+    RaiseLevel(millUpgrades, type);
+}

@@ -1,0 +1,15 @@
+#include "player/PlayerComponent.h"
+
+#include "model/GameSession.h"
+#include "model/PlayerData.h"
+
+#include <stdexcept>
+
+int PlayerComponent::GetSum() const {
+    PlayerData* player = SessionPlayerData();
+    if (player == nullptr) {
+        throw std::logic_error("the player's load is read before the progress record is loaded");
+    }
+    return player->resourcesData.GetRes(EResourceType::Tree).Res() +
+           player->resourcesData.GetRes(EResourceType::Stone).Res();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the progression components and systems.
+void RegisterProgressionTypes();
