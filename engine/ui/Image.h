@@ -41,7 +41,7 @@ public:
     template <class F> static void Fields(F& f) {
         Graphic::Fields(f);
         f("sprite", &Image::sprite);
-        f("type", &Image::type);
+        f("imageType", &Image::type); // "type" names the component in content
         f("fillMethod", &Image::fillMethod);
         f("fillOrigin", &Image::fillOrigin);
         f("fillClockwise", &Image::fillClockwise);
