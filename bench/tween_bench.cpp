@@ -1,0 +1,51 @@
+// Tween cost per frame: many pieces fly at once when the player pays into a
+// building or collects a pile.
+#include "engine/core/World.h"
+#include "engine/tween/TweenService.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int TweenCount = 10000;
+
+void BM_AdvanceTenThousandMoves(benchmark::State& state) {
+    engine::World world;
+    auto& tweens = world.GetService<engine::TweenService>();
+    for (int i = 0; i < TweenCount; ++i) {
+        engine::Transform& t = world.scene().CreateObject("Piece").transform();
+        t.SetPosition({static_cast<float>(i), 0, 0});
+        // Endless, so every tween stays live however long the run.
+        tweens.Move(t, {static_cast<float>(i), 5, 3}, 2).SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    world.time().deltaTime = 1.0f / 60;
+    world.time().unscaledDeltaTime = 1.0f / 60;
+    for (auto _ : state) {
+        tweens.FrameStep();
+    }
+    state.SetItemsProcessed(state.iterations() * TweenCount);
+}
+BENCHMARK(BM_AdvanceTenThousandMoves)->Unit(benchmark::kMillisecond);
+
+// The shape pieces really fly in: a jump joined with a scale and a turn,
+// under a parent.
+void BM_AdvanceTenThousandJumpSequences(benchmark::State& state) {
+    engine::World world;
+    auto& tweens = world.GetService<engine::TweenService>();
+    engine::Transform& container = world.scene().CreateObject("Container").transform();
+    for (int i = 0; i < TweenCount; ++i) {
+        engine::Transform& t = world.scene().CreateObject("Piece", &container).transform();
+        tweens.Sequence()
+            .Append(tweens.LocalJump(t, {1, 0, 1}, 3.3f, 1, 1e6f))
+            .Join(tweens.Scale(t, 0.5f, 1e6f))
+            .Join(tweens.LocalRotate(t, engine::Vec3{0, 90, 0}, 1e6f));
+    }
+    world.time().deltaTime = 1.0f / 60;
+    for (auto _ : state) {
+        tweens.FrameStep();
+    }
+    state.SetItemsProcessed(state.iterations() * TweenCount);
+}
+BENCHMARK(BM_AdvanceTenThousandJumpSequences)->Unit(benchmark::kMillisecond);
+
+} // namespace
