@@ -10,17 +10,15 @@
 
 namespace Corvel {
 
-enum Hook : uint32_t {
-    HookGameStart = 1u << 0,
-    HookStateEnter = 1u << 1,
-    HookInit = 1u << 2,
-    HookUpdate = 1u << 3,
-    HookLateUpdate = 1u << 4,
-    HookFixedUpdate = 1u << 5,
-    HookCustomTick = 1u << 6,
-    HookStateExit = 1u << 7,
-    HookGameEnd = 1u << 8,
-};
+inline constexpr uint32_t HookGameStart = 1u << 0;
+inline constexpr uint32_t HookStateEnter = 1u << 1;
+inline constexpr uint32_t HookInit = 1u << 2;
+inline constexpr uint32_t HookUpdate = 1u << 3;
+inline constexpr uint32_t HookLateUpdate = 1u << 4;
+inline constexpr uint32_t HookFixedUpdate = 1u << 5;
+inline constexpr uint32_t HookCustomTick = 1u << 6;
+inline constexpr uint32_t HookStateExit = 1u << 7;
+inline constexpr uint32_t HookGameEnd = 1u << 8;
 
 template <class T> constexpr uint32_t HooksOf() {
     static_assert(std::is_base_of_v<GameSystem, T>);
