@@ -1,0 +1,573 @@
+#include "engine/navigation/NavMeshService.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/KinematicBody.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxAgents = 128;
+constexpr unsigned short kWalkFlag = 1;
+// How far from the mesh a position may be and still find it.
+constexpr float kSnapExtents[3] = {4, 8, 4};
+constexpr float kArrival = 0.05f;
+
+struct Box {
+    Vec3 lo{1e30f}, hi{-1e30f};
+    void Add(const Vec3& p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+};
+
+struct Geometry {
+    std::vector<float> verts;
+    std::vector<int> tris;
+
+    int Vertex(const Vec3& p) {
+        verts.insert(verts.end(), {p.x, p.y, p.z});
+        return static_cast<int>(verts.size() / 3) - 1;
+    }
+    Vec3 At(int i) const { return {verts[3 * i], verts[3 * i + 1], verts[3 * i + 2]}; }
+    // Winds the triangle so that its normal points away from inside (or up).
+    void Triangle(int a, int b, int c, const Vec3& inside, bool upward) {
+        const Vec3 n = glm::cross(At(b) - At(a), At(c) - At(a));
+        const bool flip = upward ? n.y < 0 : glm::dot(n, (At(a) + At(b) + At(c)) / 3.0f - inside) < 0;
+        tris.insert(tris.end(), {a, flip ? c : b, flip ? b : c});
+    }
+};
+
+// Corners of a local box in world space.
+std::array<Vec3, 8> Corners(const Transform& t, const Vec3& center, const Vec3& size) {
+    std::array<Vec3, 8> out;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 sign((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+        out[i] = t.TransformPoint(center + sign * size);
+    }
+    return out;
+}
+
+void AddBox(Geometry& g, const std::array<Vec3, 8>& c) {
+    int idx[8];
+    Vec3 mid(0);
+    for (int i = 0; i < 8; ++i) {
+        idx[i] = g.Vertex(c[i]);
+        mid += c[i] / 8.0f;
+    }
+    static constexpr int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                        {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    for (const auto& f : faces) {
+        g.Triangle(idx[f[0]], idx[f[1]], idx[f[2]], mid, false);
+        g.Triangle(idx[f[0]], idx[f[2]], idx[f[3]], mid, false);
+    }
+}
+
+// Local box that holds the collider's shape (unscaled local units).
+bool LocalBounds(const Collider& c, Vec3& center, Vec3& size) {
+    const ShapeDesc d = c.Describe(Vec3(1));
+    center = c.center;
+    switch (d.kind) {
+    case ShapeKind::Box:
+        size = d.size;
+        return true;
+    case ShapeKind::Sphere:
+        size = Vec3(2 * d.radius);
+        return true;
+    case ShapeKind::Capsule:
+        size = Vec3(2 * d.radius);
+        size[d.axis] = std::max(d.height, 2 * d.radius);
+        return true;
+    case ShapeKind::Mesh:
+        return false;
+    }
+    return false;
+}
+
+bool IsStaticSolid(const Collider& c) {
+    if (!c.isActiveAndEnabled() || c.isTrigger || dynamic_cast<const CharacterController*>(&c) != nullptr) {
+        return false;
+    }
+    const GameObject& o = c.gameObject();
+    return o.GetComponent<KinematicBody>() == nullptr && o.GetComponent<NavMeshAgent>() == nullptr;
+}
+
+template <class T> struct RecastPtr;
+#define MILL_RECAST_PTR(T, FREE)                                                                             \
+    template <> struct RecastPtr<T> {                                                                        \
+        void operator()(T* p) const { FREE(p); }                                                             \
+    };
+MILL_RECAST_PTR(rcHeightfield, rcFreeHeightField)
+MILL_RECAST_PTR(rcCompactHeightfield, rcFreeCompactHeightfield)
+MILL_RECAST_PTR(rcContourSet, rcFreeContourSet)
+MILL_RECAST_PTR(rcPolyMesh, rcFreePolyMesh)
+MILL_RECAST_PTR(rcPolyMeshDetail, rcFreePolyMeshDetail)
+MILL_RECAST_PTR(dtNavMesh, dtFreeNavMesh)
+MILL_RECAST_PTR(dtNavMeshQuery, dtFreeNavMeshQuery)
+MILL_RECAST_PTR(dtCrowd, dtFreeCrowd)
+#undef MILL_RECAST_PTR
+template <class T> using Owned = std::unique_ptr<T, RecastPtr<T>>;
+
+Vec3 V(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
+} // namespace
+
+struct NavMeshService::Impl {
+    Owned<dtNavMesh> mesh;
+    Owned<dtNavMeshQuery> query;
+    Owned<dtCrowd> crowd;
+    dtQueryFilter filter;
+    bool attempted = false;
+    int polys = 0;
+
+    bool Nearest(const Vec3& p, dtPolyRef& ref, Vec3& out) const {
+        if (!query) {
+            return false;
+        }
+        float nearest[3];
+        const float at[3] = {p.x, p.y, p.z};
+        if (dtStatusFailed(query->findNearestPoly(at, kSnapExtents, &filter, &ref, nearest)) || ref == 0) {
+            return false;
+        }
+        out = V(nearest);
+        return true;
+    }
+};
+
+NavMeshService::NavMeshService(World& w) : Service(w), impl(std::make_unique<Impl>()) {
+    impl->filter.setIncludeFlags(kWalkFlag);
+}
+
+NavMeshService::~NavMeshService() {
+    for (NavMeshAgent* a : agents) {
+        a->service = nullptr;
+        a->crowdIndex = -1;
+    }
+}
+
+bool NavMeshService::built() const {
+    return impl->mesh != nullptr;
+}
+
+int NavMeshService::polygonCount() const {
+    return impl->polys;
+}
+
+void NavMeshService::SceneLoaded() {
+    Build();
+}
+
+void NavMeshService::SceneUnloading() {
+    impl->attempted = false;
+}
+
+bool NavMeshService::Build() {
+    for (NavMeshAgent* a : agents) {
+        Unplace(*a);
+    }
+    impl->crowd.reset();
+    impl->query.reset();
+    impl->mesh.reset();
+    impl->polys = 0;
+    impl->attempted = true;
+
+    Scene& scene = world.scene();
+    const auto surfaces = scene.FindObjectsOfType<NavMeshSurface>();
+    if (!surfaces.empty()) {
+        const NavMeshSurface& s = *surfaces.front();
+        current = {s.agentRadius,
+                   s.agentHeight,
+                   s.agentClimb,
+                   s.maxSlope,
+                   std::max(s.cellSize, 0.02f),
+                   std::max(s.cellHeight, 0.01f)};
+    }
+
+    // Floor: solid colliders under a surface. Obstacles: other static solids
+    // and obstacle boxes.
+    Geometry floor;
+    std::vector<const Collider*> onSurface;
+    for (const NavMeshSurface* s : surfaces) {
+        for (const Collider* c : s->gameObject().GetComponentsInChildren<Collider>()) {
+            if (!IsStaticSolid(*c) || std::find(onSurface.begin(), onSurface.end(), c) != onSurface.end()) {
+                continue;
+            }
+            onSurface.push_back(c);
+            Vec3 center, size;
+            if (LocalBounds(*c, center, size)) {
+                AddBox(floor, Corners(c->transform(), center, size));
+            } else if (const auto* verts = c->MeshVertices();
+                       verts != nullptr && c->MeshTriangles() != nullptr) {
+                const auto& tris = *c->MeshTriangles();
+                const int base = static_cast<int>(floor.verts.size() / 3);
+                for (const Vec3& v : *verts) {
+                    floor.Vertex(c->transform().TransformPoint(v));
+                }
+                const int n = static_cast<int>(verts->size());
+                for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+                    if (std::min({tris[i], tris[i + 1], tris[i + 2]}) >= 0 &&
+                        std::max({tris[i], tris[i + 1], tris[i + 2]}) < n) {
+                        floor.Triangle(base + tris[i], base + tris[i + 1], base + tris[i + 2], Vec3(0), true);
+                    }
+                }
+            }
+        }
+    }
+    std::vector<Box> obstacles;
+    for (const Collider* c : scene.FindObjectsOfType<Collider>()) {
+        if (!IsStaticSolid(*c) || std::find(onSurface.begin(), onSurface.end(), c) != onSurface.end()) {
+            continue;
+        }
+        Box b;
+        Vec3 center, size;
+        if (LocalBounds(*c, center, size)) {
+            for (const Vec3& p : Corners(c->transform(), center, size)) {
+                b.Add(p);
+            }
+        } else if (const auto* verts = c->MeshVertices()) {
+            for (const Vec3& v : *verts) {
+                b.Add(c->transform().TransformPoint(v));
+            }
+        }
+        obstacles.push_back(b);
+    }
+    for (const NavMeshObstacle* o : scene.FindObjectsOfType<NavMeshObstacle>()) {
+        if (o->isActiveAndEnabled()) {
+            Box b;
+            for (const Vec3& p : Corners(o->transform(), o->center, o->size)) {
+                b.Add(p);
+            }
+            obstacles.push_back(b);
+        }
+    }
+    if (floor.tris.empty()) {
+        return false;
+    }
+
+    const NavMeshSettings& s = current;
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    const int nverts = static_cast<int>(floor.verts.size() / 3);
+    const int ntris = static_cast<int>(floor.tris.size() / 3);
+    rcCalcBounds(floor.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += s.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    Owned<rcHeightfield> hf(rcAllocHeightfield());
+    if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        Log::Error("Navigation mesh: the walkable area is too large to build");
+        return false;
+    }
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, floor.verts.data(), nverts, floor.tris.data(),
+                            ntris, areas.data());
+    rcRasterizeTriangles(&ctx, floor.verts.data(), nverts, floor.tris.data(), areas.data(), ntris, *hf,
+                         cfg.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    Owned<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
+        return false;
+    }
+    hf.reset();
+    // Cut obstacles first so that eroding by the agent radius keeps agents
+    // clear of them as well as of edges.
+    for (const Box& b : obstacles) {
+        const float lo[3] = {b.lo.x, b.lo.y - s.agentClimb, b.lo.z};
+        const float hi[3] = {b.hi.x, b.hi.y, b.hi.z};
+        rcMarkBoxArea(&ctx, lo, hi, RC_NULL_AREA, *chf);
+    }
+    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    rcBuildDistanceField(&ctx, *chf);
+    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    Owned<rcContourSet> cset(rcAllocContourSet());
+    Owned<rcPolyMesh> pmesh(rcAllocPolyMesh());
+    Owned<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
+        !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh) ||
+        pmesh->npolys == 0) {
+        return false;
+    }
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        Log::Error("Navigation mesh: too many vertices for one mesh");
+        return false;
+    }
+    Owned<dtNavMesh> mesh(dtAllocNavMesh());
+    if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return false;
+    }
+    Owned<dtNavMeshQuery> query(dtAllocNavMeshQuery());
+    Owned<dtCrowd> crowd(dtAllocCrowd());
+    if (dtStatusFailed(query->init(mesh.get(), 4096)) ||
+        !crowd->init(kMaxAgents, std::max(2.0f, s.agentRadius), mesh.get())) {
+        return false;
+    }
+    impl->mesh = std::move(mesh);
+    impl->query = std::move(query);
+    impl->crowd = std::move(crowd);
+    impl->polys = pmesh->npolys;
+    for (NavMeshAgent* a : agents) {
+        Place(*a);
+    }
+    return true;
+}
+
+bool NavMeshService::SamplePosition(const Vec3& p, float maxDistance, Vec3& out) const {
+    dtPolyRef ref = 0;
+    Vec3 nearest;
+    if (!impl->Nearest(p, ref, nearest) || glm::distance(nearest, p) > maxDistance) {
+        return false;
+    }
+    out = nearest;
+    return true;
+}
+
+float NavMeshService::PathLength(const Vec3& from, const Vec3& to) const {
+    dtPolyRef a = 0, b = 0;
+    Vec3 pa, pb;
+    if (!impl->Nearest(from, a, pa) || !impl->Nearest(to, b, pb)) {
+        return -1;
+    }
+    dtPolyRef path[256];
+    int npath = 0;
+    impl->query->findPath(a, b, &pa.x, &pb.x, &impl->filter, path, &npath, 256);
+    if (npath == 0 || path[npath - 1] != b) {
+        return -1;
+    }
+    float straight[256 * 3];
+    int n = 0;
+    impl->query->findStraightPath(&pa.x, &pb.x, path, npath, straight, nullptr, nullptr, &n, 256);
+    float length = 0;
+    for (int i = 1; i < n; ++i) {
+        length += glm::distance(V(&straight[3 * (i - 1)]), V(&straight[3 * i]));
+    }
+    return length;
+}
+
+namespace {
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.radius, 0.05f);
+    p.height = std::max(a.height, 0.1f);
+    p.maxAcceleration = std::max(a.acceleration, 0.0f);
+    p.maxSpeed = std::max(a.speed, 0.0f);
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.separationWeight = 2;
+    return p;
+}
+
+void Halt(dtCrowdAgent& ag) {
+    dtVset(ag.vel, 0, 0, 0);
+    dtVset(ag.dvel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+}
+} // namespace
+
+void NavMeshService::Add(NavMeshAgent& a) {
+    agents.push_back(&a);
+    a.service = this;
+    Place(a);
+}
+
+void NavMeshService::Remove(NavMeshAgent& a) {
+    Unplace(a);
+    std::erase(agents, &a);
+    a.service = nullptr;
+}
+
+void NavMeshService::Place(NavMeshAgent& a) {
+    if (a.crowdIndex >= 0 || !impl->crowd) {
+        return;
+    }
+    dtPolyRef ref = 0;
+    Vec3 at;
+    if (!impl->Nearest(a.transform().position(), ref, at)) {
+        return;
+    }
+    const dtCrowdAgentParams params = ParamsOf(a);
+    a.crowdIndex = impl->crowd->addAgent(&at.x, &params);
+    if (a.crowdIndex < 0) {
+        Log::Warning("Navigation: too many agents, '" + a.gameObject().name + "' stays put");
+        return;
+    }
+    a.transform().SetPosition(at);
+    a.placed = at;
+    if (a.pathSet && !a.arrived) {
+        SetDestination(a, a.goal);
+    }
+}
+
+void NavMeshService::Unplace(NavMeshAgent& a) {
+    if (a.crowdIndex >= 0 && impl->crowd) {
+        impl->crowd->removeAgent(a.crowdIndex);
+    }
+    a.crowdIndex = -1;
+    a.currentVelocity = Vec3(0);
+}
+
+bool NavMeshService::SetDestination(NavMeshAgent& a, const Vec3& target) {
+    if (!impl->attempted) {
+        Build();
+    }
+    Place(a);
+    dtPolyRef ref = 0;
+    Vec3 nearest;
+    if (a.crowdIndex < 0 || !impl->Nearest(target, ref, nearest) ||
+        !impl->crowd->requestMoveTarget(a.crowdIndex, ref, &nearest.x)) {
+        return false;
+    }
+    a.goal = nearest;
+    a.pathSet = true;
+    a.arrived = false;
+    return true;
+}
+
+void NavMeshService::ResetPath(NavMeshAgent& a) {
+    a.pathSet = false;
+    a.arrived = false;
+    a.currentVelocity = Vec3(0);
+    if (a.crowdIndex >= 0) {
+        impl->crowd->resetMoveTarget(a.crowdIndex);
+        Halt(*impl->crowd->getEditableAgent(a.crowdIndex));
+    }
+}
+
+float NavMeshService::RemainingDistance(const NavMeshAgent& a) const {
+    if (!a.pathSet) {
+        return 0;
+    }
+    if (a.crowdIndex < 0 || a.arrived) {
+        return glm::distance(a.transform().position(), a.goal);
+    }
+    const dtCrowdAgent& ag = *impl->crowd->getAgent(a.crowdIndex);
+    if (ag.ncorners == 0) {
+        return glm::distance(V(ag.npos), a.goal);
+    }
+    float d = glm::distance(V(ag.npos), V(&ag.cornerVerts[0]));
+    for (int i = 1; i < ag.ncorners; ++i) {
+        d += glm::distance(V(&ag.cornerVerts[3 * (i - 1)]), V(&ag.cornerVerts[3 * i]));
+    }
+    if ((ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) == 0) {
+        d += glm::distance(V(&ag.cornerVerts[3 * (ag.ncorners - 1)]), a.goal);
+    }
+    return d;
+}
+
+void NavMeshService::FrameStep() {
+    if (agents.empty()) {
+        return;
+    }
+    if (!impl->attempted) {
+        Build();
+    }
+    if (!impl->crowd) {
+        return;
+    }
+    const float dt = Time::deltaTime();
+    for (NavMeshAgent* a : agents) {
+        if (a->crowdIndex >= 0 && glm::distance(a->transform().position(), a->placed) > 1e-3f) {
+            Unplace(*a); // moved by code: start again from there
+        }
+        Place(*a);
+        if (a->crowdIndex >= 0) {
+            const dtCrowdAgentParams params = ParamsOf(*a);
+            impl->crowd->updateAgentParameters(a->crowdIndex, &params);
+        }
+    }
+    if (dt <= 0) {
+        return;
+    }
+    impl->crowd->update(dt, nullptr);
+    for (NavMeshAgent* a : agents) {
+        if (a->crowdIndex < 0) {
+            continue;
+        }
+        dtCrowdAgent& ag = *impl->crowd->getEditableAgent(a->crowdIndex);
+        if (a->pathSet && !a->arrived && ag.ncorners > 0 &&
+            (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) != 0 &&
+            RemainingDistance(*a) <= std::max(a->stoppingDistance, kArrival)) {
+            a->arrived = true;
+            impl->crowd->resetMoveTarget(a->crowdIndex);
+            Halt(ag);
+        }
+        const Vec3 pos = V(ag.npos);
+        a->currentVelocity = a->arrived ? Vec3(0) : V(ag.vel);
+        Transform& t = a->transform();
+        t.SetPosition(pos);
+        a->placed = pos;
+        const Vec3 flat(a->currentVelocity.x, 0, a->currentVelocity.z);
+        if (glm::length(flat) > 1e-3f) {
+            t.SetRotation(math::RotateTowards(t.rotation(), math::LookRotation(glm::normalize(flat)),
+                                              a->angularSpeed * dt));
+        }
+    }
+}
+
+} // namespace engine

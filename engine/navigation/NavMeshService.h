@@ -1,0 +1,60 @@
+#pragma once
+// Builds the navigation mesh from the scene's walkable surfaces and their
+// obstacles when a scene is loaded, and moves the agents over it as one
+// crowd each frame.
+#include "engine/core/Math.h"
+#include "engine/core/Service.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class NavMeshAgent;
+
+struct NavMeshSettings {
+    float agentRadius = 0.5f;
+    float agentHeight = 2;
+    float agentClimb = 0.4f;
+    float maxSlope = 45;
+    float cellSize = 0.2f;
+    float cellHeight = 0.1f;
+};
+
+class NavMeshService : public Service {
+public:
+    explicit NavMeshService(World& w);
+    ~NavMeshService() override;
+
+    void SceneLoaded() override;
+    void SceneUnloading() override;
+    void FrameStep() override;
+
+    // Rebuilds the mesh from the live scene; false when nothing is walkable.
+    bool Build();
+    bool built() const;
+    const NavMeshSettings& settings() const { return current; }
+    int polygonCount() const;
+
+    // Nearest point of the mesh within reach of p.
+    bool SamplePosition(const Vec3& p, float maxDistance, Vec3& out) const;
+    // Length of the shortest path, or a negative value when there is none.
+    float PathLength(const Vec3& from, const Vec3& to) const;
+
+private:
+    friend class NavMeshAgent;
+    void Add(NavMeshAgent& a);
+    void Remove(NavMeshAgent& a);
+    void Place(NavMeshAgent& a);
+    void Unplace(NavMeshAgent& a);
+    bool SetDestination(NavMeshAgent& a, const Vec3& target);
+    void ResetPath(NavMeshAgent& a);
+    float RemainingDistance(const NavMeshAgent& a) const;
+
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    NavMeshSettings current;
+    std::vector<NavMeshAgent*> agents;
+};
+
+} // namespace engine
