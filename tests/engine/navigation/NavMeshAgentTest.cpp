@@ -169,7 +169,7 @@ TEST(NavigationScene, LoadingASceneBuildsTheMeshFromAuthoredComponents) {
         {"name": "Rock", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [4, 2, 4]}]},
         {"name": "Helper", "position": [-5, 0, 0], "components": [
             {"type": "NavMeshAgent", "speed": 5, "stoppingDistance": 1}]}]})";
-    World world;
+    World world(WorldOptions{.contentDir = dir}); // only this scene, none of the game's content
     world.LoadSceneNow(file);
     auto& nav = world.GetService<NavMeshService>();
     ASSERT_TRUE(nav.built());
