@@ -71,47 +71,35 @@ void WriteVector(Transform& t, TransformChannel c, const Vec3& v) {
 
 } // namespace
 
-PunchTween::PunchTween(Transform& t, TransformChannel channel, const Vec3& punch, int vibrato,
-                       float elasticity)
-    : transform(&t), channel(channel), punch(punch), vibrato(vibrato), elasticity(elasticity) {}
-
-void PunchTween::Begin() {
+void OffsetTween::Begin() {
     fromVector = ReadVector(*transform, channel);
     fromRotation = transform->localRotation();
 }
 
-void PunchTween::Restore() {
-    WriteOffset(Vec3{0});
-}
-
-void PunchTween::WriteOffset(const Vec3& offset) const {
+void OffsetTween::WriteOffset(const Vec3& offset) const {
     if (channel == TransformChannel::LocalRotation) {
-        transform->SetLocalRotation(fromRotation * math::Euler(offset));
+        transform->SetLocalRotation(offset == Vec3{0} ? fromRotation : fromRotation * math::Euler(offset));
     } else {
         WriteVector(*transform, channel, fromVector + offset);
     }
 }
 
+PunchTween::PunchTween(Transform& t, TransformChannel channel, const Vec3& punch, int vibrato,
+                       float elasticity)
+    : OffsetTween(t, channel), punch(punch), vibrato(vibrato), elasticity(elasticity) {}
+
 void PunchTween::Apply(float, float linear) {
-    // Punches keep their own spring shape; the end is the exact start value.
-    if (linear >= 1) {
-        WriteOffset(Vec3{0});
-        if (channel == TransformChannel::LocalRotation) {
-            transform->SetLocalRotation(fromRotation);
-        }
-        return;
-    }
-    WriteOffset(punch * PunchCurve(linear, vibrato, elasticity));
+    // Punches keep their own spring shape whatever the ease.
+    WriteOffset(linear >= 1 ? Vec3{0} : punch * PunchCurve(linear, vibrato, elasticity));
 }
 
 ShakeTween::ShakeTween(Transform& t, TransformChannel channel, const Vec3& strength, int vibrato,
                        float randomness, bool fadeOut, RandomSource& random)
-    : transform(&t), channel(channel), strength(strength), vibrato(std::max(vibrato, 1)),
+    : OffsetTween(t, channel), strength(strength), vibrato(std::max(vibrato, 1)),
       randomness(std::clamp(randomness, 0.0f, 180.0f)), fadeOut(fadeOut), random(&random) {}
 
 void ShakeTween::Begin() {
-    fromVector = ReadVector(*transform, channel);
-    fromRotation = transform->localRotation();
+    OffsetTween::Begin();
     // vibrato is swings per second; a shake always swings at least twice.
     const int swings = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
     points.assign(1, Vec3{0});
@@ -133,18 +121,6 @@ void ShakeTween::Begin() {
         points.push_back(direction * strength * fade);
     }
     points.push_back(Vec3{0});
-}
-
-void ShakeTween::Restore() {
-    WriteOffset(Vec3{0});
-}
-
-void ShakeTween::WriteOffset(const Vec3& offset) const {
-    if (channel == TransformChannel::LocalRotation) {
-        transform->SetLocalRotation(offset == Vec3{0} ? fromRotation : fromRotation * math::Euler(offset));
-    } else {
-        WriteVector(*transform, channel, fromVector + offset);
-    }
 }
 
 void ShakeTween::Apply(float, float linear) {

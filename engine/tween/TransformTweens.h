@@ -33,52 +33,55 @@ private:
     bool world;
 };
 
-// Springs away along a vector and settles back exactly where it started.
-class PunchTween : public Tweener {
+// Moves a transform channel around its start value by an offset that is
+// zero at the end, so it ends exactly where it started.
+class OffsetTween : public Tweener {
 public:
-    PunchTween(Transform& t, TransformChannel channel, const Vec3& punch, int vibrato, float elasticity);
+    OffsetTween(Transform& t, TransformChannel channel) : transform(&t), channel(channel) {}
     void Begin() override;
-    void Restore() override;
+    void Restore() override { WriteOffset(Vec3{0}); }
 
 protected:
-    void Apply(float eased, float linear) override;
-
-private:
+    // Euler degrees for rotations.
     void WriteOffset(const Vec3& offset) const;
 
     Transform* transform;
     TransformChannel channel;
-    Vec3 punch;
-    int vibrato;
-    float elasticity;
     Vec3 fromVector{0};
     Quat fromRotation = math::Identity;
 };
 
-// Random jitter around the start value; ends where it started.
-class ShakeTween : public Tweener {
+// Springs away along a vector and settles back.
+class PunchTween : public OffsetTween {
 public:
-    ShakeTween(Transform& t, TransformChannel channel, const Vec3& strength, int vibrato, float randomness,
-               bool fadeOut, RandomSource& random);
-    void Begin() override;
-    void Restore() override;
+    PunchTween(Transform& t, TransformChannel channel, const Vec3& punch, int vibrato, float elasticity);
 
 protected:
     void Apply(float eased, float linear) override;
 
 private:
-    void WriteOffset(const Vec3& offset) const;
+    Vec3 punch;
+    int vibrato;
+    float elasticity;
+};
 
-    Transform* transform;
-    TransformChannel channel;
+// Random jitter around the start value.
+class ShakeTween : public OffsetTween {
+public:
+    ShakeTween(Transform& t, TransformChannel channel, const Vec3& strength, int vibrato, float randomness,
+               bool fadeOut, RandomSource& random);
+    void Begin() override;
+
+protected:
+    void Apply(float eased, float linear) override;
+
+private:
     Vec3 strength;
     int vibrato;
     float randomness;
     bool fadeOut;
     RandomSource* random;
     std::vector<Vec3> points; // offsets; first and last are zero
-    Vec3 fromVector{0};
-    Quat fromRotation = math::Identity;
 };
 
 // The offset of a punch at progress t: vibrato swings, overshooting

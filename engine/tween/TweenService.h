@@ -83,9 +83,11 @@ public:
 
     TweenSequence Sequence();
 
-    // Per target. Returns how many tweens it touched; a sequence counts as
-    // one and is touched when any of its tweens drives the target.
-    // Without complete no callback fires; with it, ends and callbacks fire.
+    // Per target, matched exactly: a transform's tweens belong to the
+    // Transform, not to its object or components. Each returns how many
+    // tweens it touched; a sequence counts as one and is touched when any of
+    // its tweens drives the target. Kill without complete fires no callback;
+    // with it, tweens jump to their ends and fire their callbacks.
     int Kill(const TweenTarget& target, bool complete = false);
     // Targets go back to the values they had when those tweens started, and
     // the tweens end without callbacks.
