@@ -57,6 +57,7 @@ void CameraInstaller::Resize() {
         }
     }
     std::ostringstream line;
+    line.precision(7);
     line << "Current screen size is " << static_cast<int>(screen.x) << "x" << static_cast<int>(screen.y)
          << ". Aspect ratio is " << screenAspect;
     engine::Log::Info(line.str());
