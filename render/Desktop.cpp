@@ -1,0 +1,233 @@
+#include "render/Desktop.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "render/InputDevices.h"
+#include "render/MeshPass.h"
+#include "render/SceneCollect.h"
+#include "render/Screenshot.h"
+#include "render/UiPass.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <epoxy/gl.h>
+#include <memory>
+#include <stdexcept>
+
+namespace render {
+namespace {
+
+constexpr int DefaultWidth = 720;
+constexpr int DefaultHeight = 1280;
+
+// Portrait 720 x 1280, shrunk to the display's usable area when it is smaller.
+void ChooseWindowSize(const DesktopOptions& options, int& w, int& h) {
+    if (options.width > 0 && options.height > 0) {
+        w = options.width;
+        h = options.height;
+        return;
+    }
+    w = DefaultWidth;
+    h = DefaultHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Leave room for the title bar.
+        float k = std::min({1.0f, static_cast<float>(usable.h - 40) / static_cast<float>(h),
+                            static_cast<float>(usable.w) / static_cast<float>(w)});
+        if (k > 0.2f) {
+            w = static_cast<int>(static_cast<float>(w) * k);
+            h = static_cast<int>(static_cast<float>(h) * k);
+        }
+    }
+}
+
+struct SdlSession {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~SdlSession() {
+        if (context != nullptr) {
+            SDL_GL_DeleteContext(context);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+    }
+};
+
+class Clock {
+public:
+    double Seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0)) {
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    bool ok = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+int RunDesktop(engine::World& world, const DesktopOptions& options) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SdlSession sdl;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "millstead: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Gamepads are optional: a machine without the subsystem still plays.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    int w = 0, h = 0;
+    ChooseWindowSize(options, w, h);
+    sdl.window = SDL_CreateWindow("Millstead", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (sdl.window == nullptr) {
+        std::fprintf(stderr, "millstead: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    sdl.context = SDL_GL_CreateContext(sdl.window);
+    if (sdl.context == nullptr) {
+        std::fprintf(stderr, "millstead: OpenGL 3.3 is not available: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Screenshots and profiles run as fast as they can; play waits for the display.
+    bool vsync = options.vsync && !options.screenshotPath && !options.profile;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+
+    std::unique_ptr<MeshPass> meshes;
+    std::unique_ptr<UiPass> ui;
+    try {
+        meshes = std::make_unique<MeshPass>();
+        ui = std::make_unique<UiPass>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "millstead: renderer: %s\n", e.what());
+        return 1;
+    }
+    InputDevices devices(world.input());
+
+    auto resize = [&] {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(sdl.window, &ww, &wh);
+        SDL_GL_GetDrawableSize(sdl.window, &pw, &ph);
+        devices.SetViewport(ww, wh, pw, ph);
+        world.SetScreenSize(std::max(pw, 1), std::max(ph, 1));
+        glViewport(0, 0, pw, ph);
+    };
+    resize();
+
+    Clock clock;
+    double last = clock.Seconds();
+    double tickTime = 0, drawTime = 0, frameTime = 0;
+    int drawCalls = 0;
+    int frame = 0;
+    std::vector<MeshDraw> items;
+    std::vector<ParticleDot> dots;
+    bool saved = false;
+    for (;;) {
+        double frameStart = clock.Seconds();
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+                resize();
+            } else {
+                devices.Handle(e);
+            }
+        }
+        if (devices.quitRequested()) {
+            break;
+        }
+        devices.Frame();
+        if (options.beforeFrame) {
+            options.beforeFrame(world, world.time().unscaledTime);
+        }
+        double now = clock.Seconds();
+        float dt = options.fixedStep ? 1.0f / 60 : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        last = now;
+        double t0 = clock.Seconds();
+        world.Tick(dt);
+        double t1 = clock.Seconds();
+        if (world.quitRequested()) {
+            break;
+        }
+
+        glm::vec2 screen = world.screenSize();
+        const engine::SceneSettings& look = world.content().sceneSettings();
+        glClearColor(look.skyColor[0], look.skyColor[1], look.skyColor[2], 1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ui->ResetCounters();
+        if (engine::Camera* camera = engine::Camera::main()) {
+            CameraView view = ViewOf(*camera);
+            items.clear();
+            CollectMeshes(world, items);
+            dots.clear();
+            CollectParticles(world, dots);
+            meshes->Draw(items, view, look);
+            ui->DrawParticles(dots, view);
+            ui->DrawWorldSpace(world, view, screen);
+        }
+        ui->DrawScreenSpace(world, screen);
+        ++frame;
+        bool lastFrame = options.frames > 0 && frame >= options.frames;
+        if (lastFrame && options.screenshotPath) {
+            int pw = static_cast<int>(screen.x), ph = static_cast<int>(screen.y);
+            if (!WritePng(*options.screenshotPath, pw, ph, ReadPixels(pw, ph))) {
+                std::fprintf(stderr, "millstead: cannot write the screenshot %s\n",
+                             options.screenshotPath->c_str());
+                return 1;
+            }
+            saved = true;
+        }
+        SDL_GL_SwapWindow(sdl.window);
+        double t2 = clock.Seconds();
+        if (frame > 10) { // after shaders and atlases have warmed up
+            tickTime += t1 - t0;
+            drawTime += t2 - t1;
+            frameTime += t2 - frameStart;
+            drawCalls = meshes->drawCalls() + ui->drawCalls();
+        }
+        if (lastFrame) {
+            break;
+        }
+    }
+    if (options.profile && frame > 10) {
+        double n = frame - 10;
+        std::printf(
+            "millstead: %d frames at %d x %d: %.2f ms per frame (tick %.2f ms, draw and swap %.2f ms), "
+            "%d draw calls, %.1f fps\n",
+            frame - 10, static_cast<int>(world.screenSize().x), static_cast<int>(world.screenSize().y),
+            frameTime / n * 1000, tickTime / n * 1000, drawTime / n * 1000, drawCalls, n / frameTime);
+    }
+    if (options.screenshotPath && !saved) {
+        std::fprintf(stderr, "millstead: the window closed before the screenshot frame\n");
+    }
+    return options.screenshotPath && !saved ? 1 : 0;
+}
+
+} // namespace render

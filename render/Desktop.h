@@ -1,0 +1,38 @@
+#pragma once
+// The desktop game: a window, the renderer and the input devices around a
+// world whose scene the app has already loaded.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+struct DesktopOptions {
+    // 0: portrait 720 x 1280, or the largest portrait size that fits the display.
+    int width = 0;
+    int height = 0;
+    // Written from the last frame before the loop ends.
+    std::optional<std::string> screenshotPath;
+    int frames = 0; // 0: until the window is closed
+    bool vsync = true;
+    // A fixed 1/60 s step per frame (deterministic screenshots); otherwise the
+    // measured frame time, clamped.
+    bool fixedStep = false;
+    // Called before each frame's tick with the game time so far (scripted input).
+    std::function<void(engine::World&, double time)> beforeFrame;
+    // Prints the average frame time (CPU tick, draw and swap) when the loop ends.
+    bool profile = false;
+};
+
+// Whether a window can be opened at all (an X or Wayland display is reachable).
+bool DisplayAvailable();
+
+// Runs the game until it is closed, the frame count is reached or the world
+// asks to quit. Returns a process exit code (0 fine, 1 window or GL failure).
+int RunDesktop(engine::World& world, const DesktopOptions& options);
+
+} // namespace render

@@ -1,0 +1,29 @@
+#pragma once
+// A linked GLSL program. GL headers stay out of this header; ids are plain
+// unsigned ints.
+#include <glm/glm.hpp>
+#include <string>
+
+namespace render {
+
+class GlProgram {
+public:
+    // Throws std::runtime_error with the compiler's log on failure.
+    GlProgram(const std::string& vertexSource, const std::string& fragmentSource);
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+    ~GlProgram();
+
+    void Use() const;
+    int Uniform(const char* name) const;
+    void Set(const char* name, const glm::mat4& m) const;
+    void Set(const char* name, const glm::vec4& v) const;
+    void Set(const char* name, const glm::vec3& v) const;
+    void Set(const char* name, float v) const;
+    void Set(const char* name, int v) const;
+
+private:
+    unsigned id = 0;
+};
+
+} // namespace render

@@ -1,0 +1,387 @@
+#include "render/IconArt.h"
+
+#include "render/FontAtlas.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+
+namespace render {
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+using Sdf = std::function<float(vec2)>;
+
+float Circle(vec2 p, vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
+float Box(vec2 p, vec2 c, vec2 half, float r) {
+    vec2 q = glm::abs(p - c) - half + r;
+    return glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+float Segment(vec2 p, vec2 a, vec2 b, float r) {
+    vec2 pa = p - a, ba = b - a;
+    float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - r;
+}
+// Signed distance to a simple polygon (negative inside).
+float Polygon(vec2 p, const std::vector<vec2>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        vec2 e = v[j] - v[i], w = p - v[i];
+        vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) {
+            s = -s;
+        }
+    }
+    return s * std::sqrt(d);
+}
+
+vec4 Hex(unsigned rgb) {
+    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1};
+}
+
+class Canvas {
+public:
+    explicit Canvas(int size) : n(size), px(static_cast<size_t>(size) * static_cast<size_t>(size), vec4(0)) {}
+
+    // Shapes use coordinates 0..1 with y up.
+    void Fill(const Sdf& sdf, vec4 color) {
+        float pixel = 1.0f / static_cast<float>(n);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                vec2 p((static_cast<float>(x) + 0.5f) * pixel, 1 - (static_cast<float>(y) + 0.5f) * pixel);
+                float cover = std::clamp(0.5f - sdf(p) / pixel, 0.0f, 1.0f);
+                Blend(x, y, color, cover);
+            }
+        }
+    }
+    // An outlined shape: dark edge, then the body.
+    void Outlined(const Sdf& sdf, vec4 body, vec4 edge, float width) {
+        Fill([&](vec2 p) { return sdf(p) - width; }, edge);
+        Fill(sdf, body);
+    }
+    void Glyph(const Font& font, char32_t cp, vec2 center, float height, vec4 color) {
+        int w = 0, h = 0, xo = 0, yo = 0;
+        float px = height * static_cast<float>(n);
+        std::vector<unsigned char> bits = font.GlyphBitmap(cp, px * 1.35f, w, h, xo, yo);
+        int x0 = static_cast<int>(center.x * static_cast<float>(n)) - w / 2;
+        int y0 = static_cast<int>((1 - center.y) * static_cast<float>(n)) - h / 2;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                int tx = x0 + x, ty = y0 + y;
+                if (tx >= 0 && ty >= 0 && tx < n && ty < n) {
+                    Blend(tx, ty, color, bits[static_cast<size_t>(y * w + x)] / 255.0f);
+                }
+            }
+        }
+    }
+    std::vector<unsigned char> Bytes() const {
+        std::vector<unsigned char> out(px.size() * 4);
+        for (size_t i = 0; i < px.size(); ++i) {
+            vec4 c = px[i];
+            // Straight alpha: undo the premultiplication of the blending.
+            vec4 s = c.a > 0 ? vec4(glm::vec3(c) / c.a, c.a) : vec4(1, 1, 1, 0);
+            for (int k = 0; k < 4; ++k) {
+                out[i * 4 + static_cast<size_t>(k)] =
+                    static_cast<unsigned char>(std::lround(std::clamp(s[k], 0.0f, 1.0f) * 255));
+            }
+        }
+        return out;
+    }
+
+private:
+    void Blend(int x, int y, vec4 color, float cover) {
+        float a = color.a * cover;
+        if (a <= 0) {
+            return;
+        }
+        vec4& d = px[static_cast<size_t>(y * n + x)];
+        d = vec4(glm::vec3(color) * a, a) + d * (1 - a); // premultiplied "over"
+    }
+    int n;
+    std::vector<vec4> px;
+};
+
+bool Has(const std::string& s, std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const char* w) { return s.find(w) != std::string::npos; });
+}
+
+const vec4 Ink = Hex(0x3a2a1e);
+
+void Coin(Canvas& c, const Font* font) {
+    vec2 o(0.5f, 0.5f);
+    c.Fill([&](vec2 p) { return Circle(p, o + vec2(0, -0.04f), 0.42f); }, Hex(0xb8760f));
+    c.Fill([&](vec2 p) { return Circle(p, o + vec2(0, 0.01f), 0.42f); }, Hex(0xf7b52c));
+    c.Fill([&](vec2 p) { return Circle(p, o + vec2(0, 0.01f), 0.32f); }, Hex(0xffd45a));
+    c.Fill([&](vec2 p) { return std::abs(Circle(p, o + vec2(0, 0.01f), 0.32f)) - 0.02f; }, Hex(0xe09a1c));
+    if (font != nullptr) {
+        c.Glyph(*font, U'$', o + vec2(0, 0.01f), 0.42f, Hex(0xc7800f));
+    }
+    c.Fill([&](vec2 p) { return Segment(p, {0.3f, 0.62f}, {0.38f, 0.72f}, 0.03f); }, vec4(1, 1, 1, 0.7f));
+}
+
+void Logs(Canvas& c) {
+    auto log = [&](vec2 a, vec2 b) {
+        c.Outlined([&](vec2 p) { return Segment(p, a, b, 0.13f); }, Hex(0xa0612d), Hex(0x5e3414), 0.025f);
+        c.Fill([&](vec2 p) { return Segment(p, a + vec2(0, 0.05f), b + vec2(0, 0.05f), 0.03f); },
+               Hex(0xc07b3e));
+        c.Fill([&](vec2 p) { return Circle(p, b, 0.12f); }, Hex(0xf0c98c));
+        c.Fill([&](vec2 p) { return std::abs(Circle(p, b, 0.065f)) - 0.012f; }, Hex(0xb9844a));
+        c.Fill([&](vec2 p) { return Circle(p, b, 0.018f); }, Hex(0xb9844a));
+    };
+    log({0.18f, 0.32f}, {0.7f, 0.3f});
+    log({0.3f, 0.58f}, {0.8f, 0.62f});
+}
+
+void Rock(Canvas& c) {
+    std::vector<vec2> outline{{0.12f, 0.3f}, {0.28f, 0.68f}, {0.52f, 0.82f}, {0.8f, 0.66f},
+                              {0.9f, 0.34f}, {0.72f, 0.16f}, {0.3f, 0.15f}};
+    c.Outlined([&](vec2 p) { return Polygon(p, outline); }, Hex(0x8e97a3), Hex(0x474d57), 0.025f);
+    std::vector<vec2> light{{0.28f, 0.66f}, {0.52f, 0.8f}, {0.78f, 0.65f}, {0.55f, 0.5f}, {0.32f, 0.5f}};
+    c.Fill([&](vec2 p) { return Polygon(p, light); }, Hex(0xb8c0ca));
+    std::vector<vec2> shade{{0.55f, 0.5f}, {0.78f, 0.65f}, {0.88f, 0.35f}, {0.71f, 0.18f}, {0.6f, 0.3f}};
+    c.Fill([&](vec2 p) { return Polygon(p, shade); }, Hex(0x6c7480));
+}
+
+void Bolt(Canvas& c) {
+    std::vector<vec2> bolt{{0.58f, 0.94f}, {0.2f, 0.45f}, {0.46f, 0.45f},
+                           {0.38f, 0.06f}, {0.8f, 0.56f}, {0.54f, 0.56f}};
+    c.Outlined([&](vec2 p) { return Polygon(p, bolt); }, Hex(0xffd21f), Hex(0xc4620a), 0.035f);
+    std::vector<vec2> shine{{0.56f, 0.86f}, {0.3f, 0.5f}, {0.4f, 0.5f}};
+    c.Fill([&](vec2 p) { return Polygon(p, shine); }, Hex(0xfff3a0));
+}
+
+void Speaker(Canvas& c, bool on) {
+    vec4 w(1);
+    std::vector<vec2> body{{0.16f, 0.38f}, {0.32f, 0.38f}, {0.52f, 0.2f},
+                           {0.52f, 0.8f},  {0.32f, 0.62f}, {0.16f, 0.62f}};
+    c.Fill([&](vec2 p) { return Polygon(p, body); }, w);
+    if (on) {
+        for (float r : {0.16f, 0.28f}) {
+            c.Fill(
+                [&](vec2 p) {
+                    float ring = std::abs(Circle(p, {0.52f, 0.5f}, r)) - 0.035f;
+                    return std::max(ring, 0.58f - p.x);
+                },
+                w);
+        }
+    } else {
+        c.Fill([&](vec2 p) { return Segment(p, {0.62f, 0.36f}, {0.86f, 0.64f}, 0.045f); }, w);
+        c.Fill([&](vec2 p) { return Segment(p, {0.62f, 0.64f}, {0.86f, 0.36f}, 0.045f); }, w);
+    }
+}
+
+void Phone(Canvas& c, bool on) {
+    vec4 w(1);
+    c.Fill([&](vec2 p) { return std::abs(Box(p, {0.5f, 0.5f}, {0.16f, 0.28f}, 0.05f)) - 0.03f; }, w);
+    c.Fill([&](vec2 p) { return Circle(p, {0.5f, 0.29f}, 0.03f); }, w);
+    if (on) {
+        for (float sx : {-1.0f, 1.0f}) {
+            c.Fill(
+                [&](vec2 p) {
+                    return Segment(p, {0.5f + sx * 0.26f, 0.38f}, {0.5f + sx * 0.3f, 0.62f}, 0.03f);
+                },
+                w);
+        }
+    } else {
+        c.Fill([&](vec2 p) { return Segment(p, {0.2f, 0.2f}, {0.8f, 0.8f}, 0.04f); }, w);
+    }
+}
+
+void Gear(Canvas& c) {
+    vec4 w(1);
+    c.Fill(
+        [&](vec2 p) {
+            vec2 q = p - vec2(0.5f);
+            float a = std::atan2(q.y, q.x);
+            float teeth = std::clamp(std::cos(a * 8) * 3, -1.0f, 1.0f) * 0.05f;
+            float outer = glm::length(q) - (0.3f + teeth);
+            return std::max(outer, -(glm::length(q) - 0.12f));
+        },
+        w);
+}
+
+void Badge(Canvas& c, const Font* font, std::string_view name) {
+    unsigned h = 2166136261u;
+    for (char ch : name) {
+        h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    }
+    const unsigned palette[] = {0x4f9dde, 0x6cc04a, 0xef6f4f, 0xa56ad8, 0xf2b636, 0x3fbfae};
+    c.Outlined([](vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.4f); }, Hex(palette[h % 6]), Ink, 0.03f);
+    if (font != nullptr && !name.empty()) {
+        char initial = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        c.Glyph(*font, static_cast<char32_t>(initial), {0.5f, 0.5f}, 0.4f, vec4(1));
+    }
+}
+
+} // namespace
+
+IconKind IconForSprite(std::string_view spriteName) {
+    std::string s(spriteName);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    bool off = Has(s, {"off", "disabled", "mute"});
+    if (Has(s, {"money", "coin", "cash", "gold", "dollar"})) {
+        return IconKind::Coin;
+    }
+    if (Has(s, {"wood", "log", "timber", "tree"})) {
+        return IconKind::Wood;
+    }
+    if (Has(s, {"stone", "rock", "ore"})) {
+        return IconKind::Stone;
+    }
+    if (Has(s, {"energy", "bolt", "lightning", "power", "electric"})) {
+        return IconKind::Energy;
+    }
+    if (Has(s, {"sound", "music", "audio", "speaker"})) {
+        return off ? IconKind::SoundOff : IconKind::SoundOn;
+    }
+    if (Has(s, {"haptic", "vibr"})) {
+        return off ? IconKind::HapticOff : IconKind::HapticOn;
+    }
+    if (Has(s, {"setting", "gear", "option"})) {
+        return IconKind::Gear;
+    }
+    if (Has(s, {"arrow", "pointer"})) {
+        return IconKind::Arrow;
+    }
+    if (Has(s, {"star", "reward", "mission"})) {
+        return IconKind::Star;
+    }
+    if (Has(s, {"check", "tick", "done"})) {
+        return IconKind::Check;
+    }
+    if (Has(s, {"close", "cross", "cancel"})) {
+        return IconKind::Cross;
+    }
+    if (Has(s, {"plus", "add", "upgrade"})) {
+        return IconKind::Plus;
+    }
+    if (Has(s, {"lock"})) {
+        return IconKind::Lock;
+    }
+    if (Has(s, {"ring", "outline"})) {
+        return IconKind::Ring;
+    }
+    if (Has(s, {"circle", "knob", "joystick", "dot", "round"})) {
+        return IconKind::Circle;
+    }
+    if (Has(s, {"hand", "finger", "tap"})) {
+        return IconKind::Hand;
+    }
+    return IconKind::Badge;
+}
+
+std::vector<unsigned char> PaintIcon(IconKind kind, int size, const Font* font, std::string_view name) {
+    Canvas c(size);
+    vec4 w(1);
+    switch (kind) {
+    case IconKind::Coin:
+        Coin(c, font);
+        break;
+    case IconKind::Wood:
+        Logs(c);
+        break;
+    case IconKind::Stone:
+        Rock(c);
+        break;
+    case IconKind::Energy:
+        Bolt(c);
+        break;
+    case IconKind::Arrow:
+        c.Fill(
+            [](vec2 p) {
+                return Polygon(p, {{0.5f, 0.9f},
+                                   {0.85f, 0.5f},
+                                   {0.62f, 0.5f},
+                                   {0.62f, 0.1f},
+                                   {0.38f, 0.1f},
+                                   {0.38f, 0.5f},
+                                   {0.15f, 0.5f}});
+            },
+            w);
+        break;
+    case IconKind::Star: {
+        std::vector<vec2> star;
+        for (int i = 0; i < 10; ++i) {
+            float a = 3.14159265f / 2 + static_cast<float>(i) * 3.14159265f / 5;
+            float r = i % 2 == 0 ? 0.42f : 0.19f;
+            star.push_back({0.5f + std::cos(a) * r, 0.48f + std::sin(a) * r});
+        }
+        c.Outlined([&](vec2 p) { return Polygon(p, star); }, Hex(0xffd23f), Hex(0xc9781a), 0.03f);
+        break;
+    }
+    case IconKind::Check:
+        c.Fill(
+            [](vec2 p) {
+                return std::min(Segment(p, {0.2f, 0.5f}, {0.42f, 0.28f}, 0.07f),
+                                Segment(p, {0.42f, 0.28f}, {0.8f, 0.72f}, 0.07f));
+            },
+            w);
+        break;
+    case IconKind::Cross:
+        c.Fill(
+            [](vec2 p) {
+                return std::min(Segment(p, {0.25f, 0.25f}, {0.75f, 0.75f}, 0.07f),
+                                Segment(p, {0.25f, 0.75f}, {0.75f, 0.25f}, 0.07f));
+            },
+            w);
+        break;
+    case IconKind::Plus:
+        c.Fill(
+            [](vec2 p) {
+                return std::min(Segment(p, {0.5f, 0.2f}, {0.5f, 0.8f}, 0.08f),
+                                Segment(p, {0.2f, 0.5f}, {0.8f, 0.5f}, 0.08f));
+            },
+            w);
+        break;
+    case IconKind::Lock:
+        c.Fill([](vec2 p) { return Box(p, {0.5f, 0.36f}, {0.26f, 0.2f}, 0.05f); }, w);
+        c.Fill(
+            [](vec2 p) {
+                return std::max(std::abs(Circle(p, {0.5f, 0.58f}, 0.16f)) - 0.05f, 0.56f - p.y);
+            },
+            w);
+        c.Fill([](vec2 p) { return Box(p, {0.5f, 0.52f}, {0.21f, 0.04f}, 0); }, w);
+        break;
+    case IconKind::SoundOn:
+    case IconKind::SoundOff:
+        Speaker(c, kind == IconKind::SoundOn);
+        break;
+    case IconKind::HapticOn:
+    case IconKind::HapticOff:
+        Phone(c, kind == IconKind::HapticOn);
+        break;
+    case IconKind::Gear:
+        Gear(c);
+        break;
+    case IconKind::Circle:
+        c.Fill([](vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.48f); }, w);
+        break;
+    case IconKind::Ring:
+        c.Fill([](vec2 p) { return std::abs(Circle(p, {0.5f, 0.5f}, 0.44f)) - 0.04f; }, w);
+        break;
+    case IconKind::Hand:
+        c.Fill(
+            [](vec2 p) {
+                return std::min(Segment(p, {0.45f, 0.4f}, {0.45f, 0.85f}, 0.08f),
+                                Box(p, {0.55f, 0.3f}, {0.2f, 0.18f}, 0.1f));
+            },
+            w);
+        break;
+    case IconKind::Badge:
+        Badge(c, font, name);
+        break;
+    }
+    return c.Bytes();
+}
+
+} // namespace render

@@ -1,0 +1,52 @@
+#pragma once
+// The desktop's input devices feeding the world's input state: keyboard,
+// mouse (as the pointer, y flipped to a bottom-left origin), touches, and
+// the first gamepad's left stick; gamepad rumble plays haptic pulses.
+#include "engine/core/Input.h"
+
+#include <map>
+#include <vector>
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace render {
+
+// SDL scancode to engine key (Unknown for keys the game does not use).
+engine::Key KeyFromScancode(int scancode);
+
+// Radial dead zone: lengths below deadZone give zero, the rest is rescaled
+// so the output still reaches 1; the result never exceeds length 1.
+engine::Vec2 ApplyStickDeadZone(engine::Vec2 raw, float deadZone);
+
+class InputDevices {
+public:
+    explicit InputDevices(engine::InputState& input);
+    ~InputDevices();
+    InputDevices(const InputDevices&) = delete;
+    InputDevices& operator=(const InputDevices&) = delete;
+
+    // Window size in SDL's units and the drawable size in pixels (they differ on HiDPI screens).
+    void SetViewport(int windowW, int windowH, int pixelW, int pixelH);
+    // Returns false for events this class does not handle.
+    bool Handle(const SDL_Event& event);
+    // Once per frame, before the tick: touches and the stick.
+    void Frame();
+
+    bool quitRequested() const { return quit; }
+
+private:
+    engine::Vec2 ToPixels(float x, float y) const;
+    void OpenController(int index);
+    void CloseController(int instanceId);
+
+    engine::InputState& input;
+    int windowW = 1, windowH = 1, pixelW = 1, pixelH = 1;
+    std::map<long long, engine::Touch> touches;
+    std::vector<long long> ended;
+    _SDL_GameController* controller = nullptr;
+    int controllerId = -1;
+    bool quit = false;
+};
+
+} // namespace render

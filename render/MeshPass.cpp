@@ -1,0 +1,284 @@
+#include "render/MeshPass.h"
+
+#include "engine/core/Content.h"
+#include "render/GlProgram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+
+namespace render {
+namespace {
+
+const char* VertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iN0;
+layout(location = 8) in vec4 iN1;
+layout(location = 9) in vec4 iN2;
+uniform mat4 uViewProj;
+uniform mat4 uShadow;
+uniform int uShadowPass;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+flat out float vLit;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    if (uShadowPass == 1) {
+        w = uShadow * w;
+    }
+    vWorld = w.xyz;
+    vNormal = mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal;
+    vColor = iColor;
+    vLit = iN0.w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* FragmentSource = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+flat in float vLit;
+uniform int uShadowPass;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec3 uCamPos;
+uniform vec4 uShadowColor;
+out vec4 fragColor;
+void main() {
+    float dist = length(vWorld - uCamPos);
+    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    if (uShadowPass == 1) {
+        fragColor = vec4(uShadowColor.rgb, uShadowColor.a * (1.0 - fog));
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, uToSun), 0.0);
+    // Sky light from above, a little less from the sides; a faint fill from
+    // the viewer keeps faces turned from the sun readable.
+    vec3 ambient = uAmbient * 1.3 * (0.85 + 0.15 * n.y);
+    float fill = 0.15 * max(dot(n, normalize(uCamPos - vWorld)), 0.0);
+    vec3 light = ambient + uSunColor * sun * 0.55 + vec3(fill);
+    vec3 c = vColor.rgb * mix(vec3(1.0), light, vLit);
+    fragColor = vec4(mix(c, uFogColor, fog), vColor.a);
+}
+)";
+
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 n0, n1, n2;
+};
+
+glm::vec3 Vec(const float* f) {
+    return {f[0], f[1], f[2]};
+}
+
+glm::vec3 HalfExtents(PrimitiveKind kind) {
+    switch (kind) {
+    case PrimitiveKind::Cylinder:
+    case PrimitiveKind::Capsule:
+        return {0.5f, 1, 0.5f};
+    case PrimitiveKind::Plane:
+        return {5, 0, 5};
+    case PrimitiveKind::Quad:
+        return {0.5f, 0.5f, 0};
+    default:
+        return glm::vec3(0.5f);
+    }
+}
+
+} // namespace
+
+float TopOf(const MeshDraw& d) {
+    glm::vec3 h = HalfExtents(d.kind);
+    return d.model[3].y + std::abs(d.model[0].y) * h.x + std::abs(d.model[1].y) * h.y +
+           std::abs(d.model[2].y) * h.z;
+}
+
+namespace {} // namespace
+
+float GroundHeight(const std::vector<MeshDraw>& items) {
+    float best = 0, bestArea = 0;
+    for (const MeshDraw& d : items) {
+        if (d.kind != PrimitiveKind::Plane && d.kind != PrimitiveKind::Box) {
+            continue;
+        }
+        glm::vec3 x = glm::vec3(d.model[0]), y = glm::vec3(d.model[1]), z = glm::vec3(d.model[2]);
+        float unit = d.kind == PrimitiveKind::Plane ? 10.0f : 1.0f;
+        // Only slabs lying flat: the local up axis points up and is the thin one.
+        glm::vec3 upAxis = glm::normalize(y);
+        if (upAxis.y < 0.95f) {
+            continue;
+        }
+        float thickness = d.kind == PrimitiveKind::Plane ? 0 : glm::length(y);
+        float area = glm::length(x) * glm::length(z) * unit * unit;
+        if (thickness > 0.25f * std::sqrt(area) || area <= bestArea) {
+            continue;
+        }
+        bestArea = area;
+        best = d.model[3].y + thickness * 0.5f;
+    }
+    return best;
+}
+
+glm::mat4 PlanarShadowMatrix(glm::vec3 l, float g) {
+    if (l.y > -0.05f) {
+        l.y = -0.05f; // a sun at the horizon would throw shadows to infinity
+    }
+    glm::mat4 m(1);
+    m[1] = glm::vec4(-l.x / l.y, 0, -l.z / l.y, 0);
+    m[3] = glm::vec4(l.x * g / l.y, g, l.z * g / l.y, 1);
+    return m;
+}
+
+MeshPass::MeshPass() : program(std::make_unique<GlProgram>(VertexSource, FragmentSource)) {
+    glGenBuffers(1, &instanceVbo);
+    for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
+        std::vector<MeshVertex> verts = BuildPrimitive(static_cast<PrimitiveKind>(k));
+        Shape& s = shapes[k];
+        s.vertexCount = static_cast<int>(verts.size());
+        glGenVertexArrays(1, &s.vao);
+        glGenBuffers(1, &s.vbo);
+        glBindVertexArray(s.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)),
+                     verts.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        for (int a = 2; a <= 9; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+MeshPass::~MeshPass() {
+    for (Shape& s : shapes) {
+        glDeleteBuffers(1, &s.vbo);
+        glDeleteVertexArrays(1, &s.vao);
+    }
+    glDeleteBuffers(1, &instanceVbo);
+}
+
+void MeshPass::DrawBatches(const std::vector<int>& first, const std::vector<int>& count) {
+    for (size_t k = 0; k < shapes.size(); ++k) {
+        if (count[k] == 0) {
+            continue;
+        }
+        Shape& s = shapes[k];
+        glBindVertexArray(s.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        size_t base = static_cast<size_t>(first[k]) * sizeof(Instance);
+        for (int c = 0; c < 4; ++c) {
+            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + sizeof(glm::vec4) * c));
+        }
+        for (int c = 0; c < 4; ++c) {
+            glVertexAttribPointer(6 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + sizeof(glm::mat4) + sizeof(glm::vec4) * c));
+        }
+        glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertexCount, count[k]);
+        ++calls;
+    }
+}
+
+void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera,
+                    const engine::SceneSettings& look) {
+    calls = 0;
+    const size_t kinds = shapes.size();
+    glm::vec3 sunDir = glm::normalize(Vec(look.sunDirection));
+    // Lifted a little, so shadows also fall across paths and pads lying on the ground.
+    const float shadowPlane = GroundHeight(items) + 0.06f;
+    // Instances grouped: opaque by shape, shadow casters by shape, see-through by shape.
+    std::vector<std::vector<Instance>> groups(kinds * 3);
+    for (const MeshDraw& d : items) {
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        Instance in{d.model, d.color, glm::vec4(normal[0], d.lit ? 1.0f : 0.0f), glm::vec4(normal[1], 0),
+                    glm::vec4(normal[2], 0)};
+        size_t k = static_cast<size_t>(d.kind);
+        groups[(d.color.a < 0.999f ? 2 : 0) * kinds + k].push_back(in);
+        // Only what stands above the shadow plane casts (not the ground itself).
+        if (d.castsShadow && d.color.a > 0.5f && TopOf(d) > shadowPlane + 0.04f) {
+            groups[kinds + k].push_back(in);
+        }
+    }
+    std::vector<Instance> all;
+    all.reserve(items.size() * 2);
+    std::vector<int> first(groups.size()), count(groups.size());
+    for (size_t g = 0; g < groups.size(); ++g) {
+        first[g] = static_cast<int>(all.size());
+        count[g] = static_cast<int>(groups[g].size());
+        all.insert(all.end(), groups[g].begin(), groups[g].end());
+    }
+    if (all.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    if (all.size() > instanceCapacity) {
+        instanceCapacity = all.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
+
+    program->Use();
+    program->Set("uViewProj", camera.projection * camera.view);
+    program->Set("uToSun", -sunDir);
+    program->Set("uSunColor", Vec(look.sunColor));
+    program->Set("uAmbient", Vec(look.ambient));
+    program->Set("uFogColor", Vec(look.fogColor));
+    glUniform2f(program->Uniform("uFog"), look.fogStart, look.fogEnd);
+    program->Set("uCamPos", camera.position);
+    program->Set("uShadowColor", glm::vec4(0.12f, 0.16f, 0.28f, 0.32f));
+    program->Set("uShadow", PlanarShadowMatrix(sunDir, shadowPlane));
+
+    auto slice = [&](size_t group) {
+        return std::pair{std::vector<int>(first.begin() + static_cast<long>(group * kinds),
+                                          first.begin() + static_cast<long>((group + 1) * kinds)),
+                         std::vector<int>(count.begin() + static_cast<long>(group * kinds),
+                                          count.begin() + static_cast<long>((group + 1) * kinds))};
+    };
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    program->Set("uShadowPass", 0);
+    auto [f0, c0] = slice(0);
+    DrawBatches(f0, c0);
+
+    // Shadows: each ground pixel darkened once, however many casters overlap.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2, -2);
+    program->Set("uShadowPass", 1);
+    auto [f1, c1] = slice(1);
+    DrawBatches(f1, c1);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_STENCIL_TEST);
+
+    program->Set("uShadowPass", 0);
+    auto [f2, c2] = slice(2);
+    DrawBatches(f2, c2);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+} // namespace render

@@ -1,0 +1,70 @@
+#pragma once
+// The 3D pass: lit, flat-shaded primitives drawn with one instanced call per
+// shape, planar shadows cast by the sun onto the ground, then see-through
+// shapes and particles, all faded into the fog.
+#include "render/PrimitiveMesh.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine {
+struct SceneSettings;
+}
+
+namespace render {
+
+class GlProgram;
+
+struct MeshDraw {
+    PrimitiveKind kind = PrimitiveKind::Box;
+    glm::mat4 model{1};
+    glm::vec4 color{1};
+    bool lit = true;
+    bool castsShadow = true;
+};
+
+struct CameraView {
+    glm::mat4 view{1};
+    glm::mat4 projection{1};
+    glm::vec3 position{0};
+    glm::vec3 forward{0, 0, 1};
+    glm::vec3 up{0, 1, 0};
+};
+
+// Where the sun's shadows land: the top of the widest flat item, so a ground
+// plane or slab works without tagging. 0 when nothing in the list is flat.
+float GroundHeight(const std::vector<MeshDraw>& items);
+
+// Highest world y of an item's shape.
+float TopOf(const MeshDraw& item);
+
+// Maps points onto the plane y = groundY along the light direction.
+glm::mat4 PlanarShadowMatrix(glm::vec3 lightDirection, float groundY);
+
+class MeshPass {
+public:
+    MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+    ~MeshPass();
+
+    void Draw(const std::vector<MeshDraw>& items, const CameraView& camera,
+              const engine::SceneSettings& look);
+    int drawCalls() const { return calls; }
+
+private:
+    struct Shape {
+        unsigned vao = 0, vbo = 0;
+        int vertexCount = 0;
+    };
+    void DrawBatches(const std::vector<int>& firstOfKind, const std::vector<int>& countOfKind);
+
+    std::unique_ptr<GlProgram> program;
+    std::array<Shape, static_cast<size_t>(PrimitiveKind::Count)> shapes;
+    unsigned instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    int calls = 0;
+};
+
+} // namespace render

@@ -1,0 +1,40 @@
+#include "render/Screenshot.h"
+
+#include <epoxy/gl.h>
+#include <filesystem>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace render {
+
+std::vector<unsigned char> ReadPixels(int width, int height) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
+    const int stride = width * 3;
+    if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(stride) * static_cast<size_t>(height)) {
+        return false;
+    }
+    // Written next to the target and renamed, so a failed write leaves no half file.
+    std::string temp = path + ".part";
+    const unsigned char* last = rgb.data() + static_cast<ptrdiff_t>(stride) * (height - 1);
+    if (stbi_write_png(temp.c_str(), width, height, 3, last, -stride) == 0) {
+        std::filesystem::remove(temp);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace render

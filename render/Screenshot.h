@@ -1,0 +1,15 @@
+#pragma once
+// Writes the current back buffer as a PNG.
+#include <string>
+#include <vector>
+
+namespace render {
+
+// Rows as GL reads them (bottom first) are flipped so the file is upright.
+// Returns false (and leaves no file) when the path cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& bottomUpRgb);
+
+// Reads the framebuffer's colour (RGB, bottom row first).
+std::vector<unsigned char> ReadPixels(int width, int height);
+
+} // namespace render

@@ -1,0 +1,167 @@
+#include "render/UiBatch.h"
+
+#include "render/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+namespace render {
+namespace {
+
+const char* VertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aFill;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec4 vShape;
+flat out vec4 vFill;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vFill = aFill;
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* FragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
+flat in vec4 vFill;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const float Pi = 3.14159265;
+float Coverage(float d) {
+    float w = max(fwidth(d), 1e-4);
+    return clamp(0.5 - d / w, 0.0, 1.0);
+}
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    vec2 hs = vShape.xy;
+    vec2 p = (vLocal - 0.5) * 2.0 * hs;
+    if (vShape.z > 0.0 || vShape.w > 0.0) {
+        float r = min(vShape.z, min(hs.x, hs.y));
+        vec2 q = abs(p) - hs + r;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        if (vShape.w > 0.0) {
+            d = abs(d + vShape.w * 0.5) - vShape.w * 0.5;
+        }
+        c.a *= Coverage(d);
+    }
+    int mode = int(vFill.x + 0.5);
+    float amount = vFill.y;
+    int origin = int(vFill.z + 0.5);
+    if (mode == 1) {
+        float x = origin == 1 ? 1.0 - vLocal.x : vLocal.x;
+        c.a *= Coverage((x - amount) * 2.0 * hs.x);
+    } else if (mode == 2) {
+        float y = origin == 1 ? 1.0 - vLocal.y : vLocal.y;
+        c.a *= Coverage((y - amount) * 2.0 * hs.y);
+    } else if (mode == 3 && amount < 0.9999) {
+        // Angle from the origin side, growing clockwise or counter-clockwise.
+        vec2 v = vLocal - 0.5;
+        float start = origin == 0 ? -0.5 * Pi : origin == 1 ? 0.0 : origin == 2 ? 0.5 * Pi : Pi;
+        float a = atan(v.y, v.x) - start;
+        if (vFill.w > 0.5) {
+            a = -a;
+        }
+        a = mod(a, 2.0 * Pi) / (2.0 * Pi);
+        c.a *= amount <= 0.0 ? 0.0 : step(a, amount);
+    }
+    if (c.a <= 0.002) {
+        discard;
+    }
+    fragColor = c;
+}
+)";
+
+} // namespace
+
+UiBatch::UiBatch() : program(std::make_unique<GlProgram>(VertexSource, FragmentSource)) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    auto attr = [](int loc, int n, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attr(0, 3, offsetof(Vertex, position));
+    attr(1, 2, offsetof(Vertex, uv));
+    attr(2, 4, offsetof(Vertex, color));
+    attr(3, 2, offsetof(Vertex, local));
+    attr(4, 4, offsetof(Vertex, shape));
+    attr(5, 4, offsetof(Vertex, fill));
+    glBindVertexArray(0);
+    const unsigned char pixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    current = white;
+}
+
+UiBatch::~UiBatch() {
+    glDeleteTextures(1, &white);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+}
+
+void UiBatch::Begin(const glm::mat4& viewProjection) {
+    Flush();
+    matrix = viewProjection;
+}
+
+void UiBatch::Quad(glm::vec3 origin, glm::vec3 xEdge, glm::vec3 yEdge, glm::vec2 size, const QuadStyle& s,
+                   unsigned texture) {
+    if (texture == 0) {
+        texture = white;
+    }
+    if (texture != current) {
+        Flush();
+        current = texture;
+    }
+    glm::vec4 shape(size * 0.5f, s.cornerRadius, s.ring);
+    glm::vec4 fill(static_cast<float>(s.fill), s.fillAmount, static_cast<float>(s.fillOrigin),
+                   s.clockwise ? 1 : 0);
+    auto v = [&](float fx, float fy) {
+        return Vertex{origin + xEdge * fx + yEdge * fy,
+                      {s.uv.x + (s.uv.z - s.uv.x) * fx, s.uv.y + (s.uv.w - s.uv.y) * fy},
+                      s.color,
+                      {fx, fy},
+                      shape,
+                      fill};
+    };
+    Vertex a = v(0, 0), b = v(1, 0), c = v(1, 1), d = v(0, 1);
+    vertices.insert(vertices.end(), {a, b, c, a, c, d});
+}
+
+void UiBatch::Flush() {
+    if (vertices.empty()) {
+        return;
+    }
+    program->Use();
+    program->Set("uMatrix", matrix);
+    program->Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, current);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(0);
+    ++calls;
+    vertices.clear();
+}
+
+} // namespace render
