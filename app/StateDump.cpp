@@ -1,5 +1,10 @@
 #include "app/StateDump.h"
 
+#include "engine/storage/PreferenceStore.h"
+#include "framework/Bootstrap.h"
+#include "framework/FrameworkDump.h"
+#include "model/PlayerDataDump.h"
+
 namespace app {
 
 nlohmann::json DumpState(engine::World& world) {
@@ -11,6 +16,14 @@ nlohmann::json DumpState(engine::World& world) {
     out["scenesLoaded"] = world.loadCount();
     out["objects"] = world.scene().objectCount();
     out["components"] = world.scene().componentCount();
+    out["framework"] = Corvel::DumpFrameworkState(world);
+    const auto* bootstrap = world.scene().FindObjectOfType<Corvel::Bootstrap>();
+    out["player"] = bootstrap != nullptr && bootstrap->PlayerData() != nullptr
+                        ? DumpPlayerData(*bootstrap->PlayerData())
+                        : nlohmann::json(nullptr);
+    auto& prefs = engine::PreferenceStore::Current();
+    out["preferences"] = {{"saveKey", prefs.HasKey("saveKey")},
+                          {"saveKeyLength", prefs.GetString("saveKey", "").size()}};
     return out;
 }
 

@@ -1,6 +1,16 @@
 #include "app/TypeRegistration.h"
 
+#include "engine/animation/AnimationTypes.h"
+#include "engine/camera/CameraTypes.h"
+#include "engine/navigation/NavigationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render_data/RenderDataTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/FrameworkTypes.h"
+#include "interface/InterfaceTypes.h"
+#include "model/ModelTypes.h"
+#include "player/PlayerTypes.h"
+#include "progression/ProgressionTypes.h"
 
 namespace app {
 
@@ -11,6 +21,16 @@ void RegisterAllTypes() {
     }
     done = true;
     engine::RegisterRenderDataTypes();
+    engine::RegisterUiTypes();
+    engine::RegisterCameraTypes();
+    engine::RegisterAnimationTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterNavigationTypes();
+    Corvel::RegisterFrameworkTypes();
+    RegisterModelTypes();
+    RegisterPlayerTypes();
+    RegisterInterfaceTypes();
+    RegisterProgressionTypes();
 }
 
 } // namespace app
