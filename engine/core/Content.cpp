@@ -35,7 +35,7 @@ json Content::ReadJsonFile(const std::filesystem::path& file) const {
 void Content::ReadComponentFields(Object& target, const std::vector<FieldInfo>& fields, const json& node,
                                   ReadContext& ctx, bool) {
     for (const auto& [key, value] : node.items()) {
-        if (key == "type" || key == "enabled" || key == "id") {
+        if (key == "type" || key == "enabled") {
             continue;
         }
         auto it =
