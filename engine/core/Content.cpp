@@ -32,10 +32,10 @@ json Content::ReadJsonFile(const std::filesystem::path& file) const {
     }
 }
 
-void Content::ReadComponentFields(Object& target, const std::vector<FieldInfo>& fields, const json& node,
-                                  ReadContext& ctx, bool) {
+void Content::ReadFields(Object& target, const std::vector<FieldInfo>& fields, const json& node,
+                         ReadContext& ctx, std::initializer_list<const char*> structural) {
     for (const auto& [key, value] : node.items()) {
-        if (key == "type" || key == "enabled") {
+        if (std::any_of(structural.begin(), structural.end(), [&](const char* k) { return key == k; })) {
             continue;
         }
         auto it =
@@ -70,7 +70,7 @@ Asset& Content::CreateAsset(const json& def, ReadContext& ctx) {
     auto asset = type->create();
     asset->id = id;
     asset->typeName = type->name;
-    ReadComponentFields(*asset, type->fields, def, ctx, true);
+    ReadFields(*asset, type->fields, def, ctx, {"type", "id"});
     Asset& ref = *asset;
     assetsById[id] = asset.get();
     assetList.push_back(std::move(asset));
@@ -162,7 +162,7 @@ void Content::ApplyOverrides(GameObject& object, const json& overrides, ReadCont
         if (auto en = fields.find("enabled"); en != fields.end()) {
             target->SetEnabled(en->get<bool>());
         }
-        ReadComponentFields(*target, *target->type().fields, fields, ctx, true);
+        ReadFields(*target, *target->type().fields, fields, ctx, {"enabled"});
     }
 }
 
@@ -275,7 +275,7 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
                 FieldCodec<bool>::Read(enabled, *en, ctx);
                 c.SetEnabled(enabled);
             }
-            ReadComponentFields(c, *type->fields, cnode, ctx, false);
+            ReadFields(c, *type->fields, cnode, ctx, {"type", "enabled"});
         }
     }
     if (auto it = node.find("children"); it != node.end()) {

@@ -6,6 +6,7 @@
 #include "engine/core/ContentError.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -83,8 +84,8 @@ private:
     nlohmann::json ReadJsonFile(const std::filesystem::path& file) const;
     Asset& CreateAsset(const nlohmann::json& definition, ReadContext& ctx);
     void ApplyOverrides(GameObject& object, const nlohmann::json& overrides, ReadContext& ctx);
-    void ReadComponentFields(Object& target, const std::vector<struct FieldInfo>& fields,
-                             const nlohmann::json& node, ReadContext& ctx, bool partial);
+    void ReadFields(Object& target, const std::vector<struct FieldInfo>& fields, const nlohmann::json& node,
+                    ReadContext& ctx, std::initializer_list<const char*> structural);
     void ReadSettings(const nlohmann::json& node, ReadContext& ctx);
 
     World& world;
