@@ -141,7 +141,6 @@ void CharacterController::Move(const Vec3& motion) {
     collidedAbove = m.above;
     lastVelocity = pos - start;
     transform().SetPosition(transform().position() + (pos - start));
-    physics->Sync();
 }
 
 } // namespace engine
