@@ -1,4 +1,5 @@
 // millstead: the game in a window, or headless for tests and scripts.
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "engine/core/ContentError.h"
@@ -17,8 +18,6 @@ int PrintEvents(const app::Options& options) {
     }
     return engine::PrintEventLog(std::cout, engine::Analytics::LogPath());
 }
-
-int RunDesktop(const app::Options& options);
 
 } // namespace
 
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
         case app::Mode::Headless:
             return app::RunHeadless(options, std::cout, std::cerr);
         case app::Mode::Desktop:
-            return RunDesktop(options);
+            return app::RunDesktopGame(options);
         }
     } catch (const engine::ContentError& e) {
         std::cerr << "millstead: content error: " << e.what() << "\n";
@@ -51,12 +50,3 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
-
-namespace {
-
-int RunDesktop(const app::Options&) {
-    std::cerr << "millstead: this build has no window yet; try --headless\n";
-    return 2;
-}
-
-} // namespace

@@ -1,0 +1,53 @@
+#include "app/DesktopRunner.h"
+
+#include "app/InputScript.h"
+#include "app/Session.h"
+
+#include <iostream>
+#include <optional>
+
+#ifdef MILLSTEAD_HAS_DESKTOP
+#include "render/Desktop.h"
+#endif
+
+namespace app {
+
+int RunDesktopGame(const Options& options) {
+#ifdef MILLSTEAD_HAS_DESKTOP
+    if (!render::DisplayAvailable()) {
+        std::cerr << "millstead: no display to open a window on; run it with --headless instead\n";
+        return 2;
+    }
+    std::optional<InputScript> script;
+    if (!options.inputFile.empty()) {
+        script = InputScript::Load(options.inputFile);
+    }
+    Session session(options);
+    render::DesktopOptions desktop;
+    desktop.width = options.width;
+    desktop.height = options.height;
+    desktop.profile = options.profile;
+    if (options.frames) {
+        desktop.frames = *options.frames;
+    }
+    if (!options.screenshot.empty()) {
+        desktop.screenshotPath = options.screenshot;
+        desktop.fixedStep = true; // the same picture every run
+        if (!options.frames) {
+            desktop.frames = 60;
+        }
+    }
+    if (script) {
+        desktop.beforeFrame = [&script](engine::World& world, double time) {
+            script->Feed(world.input(), time);
+        };
+    }
+    return render::RunDesktop(session.world(), desktop);
+#else
+    (void)options;
+    std::cerr << "millstead: this build has no window; run it with --headless\n";
+    return 2;
+#endif
+}
+
+} // namespace app
