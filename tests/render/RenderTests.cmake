@@ -14,7 +14,7 @@ target_link_libraries(render_under_test PUBLIC engine_core engine_render_data en
 file(GLOB render_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*.cpp")
 if(render_test_sources)
   add_executable(render_tests ${render_test_sources})
-  target_link_libraries(render_tests PRIVATE render_under_test GTest::gtest GTest::gtest_main)
+  target_link_libraries(render_tests PRIVATE render_under_test PkgConfig::SDL2 GTest::gtest GTest::gtest_main)
   gtest_discover_tests(render_tests DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "MILLSTEAD_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
 endif()

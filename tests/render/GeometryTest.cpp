@@ -1,0 +1,174 @@
+// Primitive shapes, shadows onto the ground and the shape of the draw list.
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render_data/MeshRenderer.h"
+#include "engine/render_data/ParticleEffect.h"
+#include "render/MeshPass.h"
+#include "render/PrimitiveMesh.h"
+#include "render/SceneCollect.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using render::PrimitiveKind;
+
+struct ShapeCase {
+    PrimitiveKind kind;
+    glm::vec3 min, max;
+    bool closed;
+};
+
+TEST(PrimitiveMesh, ShapesHaveTheirUnitSizesAndOutwardFaces) {
+    const ShapeCase cases[] = {
+        {PrimitiveKind::Box, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+        {PrimitiveKind::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+        {PrimitiveKind::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+        {PrimitiveKind::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+        {PrimitiveKind::Cone, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+        {PrimitiveKind::Plane, {-5, 0, -5}, {5, 0, 5}, false},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        std::vector<render::MeshVertex> v = render::BuildPrimitive(c.kind);
+        ASSERT_FALSE(v.empty());
+        ASSERT_EQ(v.size() % 3, 0u);
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (size_t i = 0; i < v.size(); i += 3) {
+            glm::vec3 n = v[i].normal;
+            EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+            // Faces are flat: the three corners share the face normal.
+            EXPECT_EQ(n, v[i + 1].normal);
+            EXPECT_EQ(n, v[i + 2].normal);
+            glm::vec3 centroid = (v[i].position + v[i + 1].position + v[i + 2].position) / 3.0f;
+            if (c.closed) {
+                EXPECT_GT(glm::dot(n, centroid), 0) << "inward face at " << centroid.x << "," << centroid.y;
+            } else {
+                EXPECT_GT(n.y, 0.99f);
+            }
+            for (int k = 0; k < 3; ++k) {
+                lo = glm::min(lo, v[i + k].position);
+                hi = glm::max(hi, v[i + k].position);
+            }
+        }
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(lo[a], c.min[a], 0.02f);
+            EXPECT_NEAR(hi[a], c.max[a], 0.02f);
+        }
+    }
+}
+
+TEST(PrimitiveMesh, NamesMapToShapesAndUnknownNamesToBoxes) {
+    EXPECT_EQ(render::PrimitiveFromName("Cylinder"), PrimitiveKind::Cylinder);
+    EXPECT_EQ(render::PrimitiveFromName("capsule"), PrimitiveKind::Capsule);
+    EXPECT_EQ(render::PrimitiveFromName("Tetrahedron"), PrimitiveKind::Box);
+}
+
+render::MeshDraw Item(PrimitiveKind kind, glm::vec3 pos, glm::vec3 scale,
+                      glm::vec3 eulerDegrees = glm::vec3(0)) {
+    render::MeshDraw d;
+    d.kind = kind;
+    glm::mat4 r = glm::mat4_cast(glm::quat(glm::radians(eulerDegrees)));
+    d.model = glm::translate(glm::mat4(1), pos) * r * glm::scale(glm::mat4(1), scale);
+    return d;
+}
+
+TEST(Shadows, GroundIsTheTopOfTheWidestFlatItem) {
+    std::vector<render::MeshDraw> items{
+        Item(PrimitiveKind::Box, {0, 1, 0}, {2, 2, 2}),              // a house: not flat
+        Item(PrimitiveKind::Box, {0, -0.25f, 0}, {60, 0.5f, 60}),    // the ground slab
+        Item(PrimitiveKind::Box, {0, 0.02f, 0}, {3, 0.04f, 10}),     // a path: flat but small
+        Item(PrimitiveKind::Plane, {0, 5, 0}, {9, 1, 9}, {90, 0, 0}) // a wall made of a plane
+    };
+    EXPECT_NEAR(render::GroundHeight(items), 0.0f, 1e-5f);
+    items.push_back(Item(PrimitiveKind::Plane, {0, 2, 0}, {10, 1, 10}));
+    EXPECT_NEAR(render::GroundHeight(items), 2.0f, 1e-5f);
+    EXPECT_EQ(render::GroundHeight({}), 0.0f);
+}
+
+TEST(Shadows, PointsLandOnTheGroundAlongTheSun) {
+    glm::vec3 sun = glm::normalize(glm::vec3(-0.4f, -1, -0.3f));
+    glm::mat4 m = render::PlanarShadowMatrix(sun, 0.5f);
+    glm::vec3 p(2, 3.5f, 1);
+    glm::vec3 s(m * glm::vec4(p, 1));
+    EXPECT_NEAR(s.y, 0.5f, 1e-5f);
+    glm::vec3 along = glm::normalize(s - p);
+    EXPECT_NEAR(glm::dot(along, sun), 1.0f, 1e-5f);
+    // A point on the ground stays put.
+    glm::vec3 g(m * glm::vec4(4, 0.5f, -3, 1));
+    EXPECT_NEAR(glm::distance(g, glm::vec3(4, 0.5f, -3)), 0.0f, 1e-5f);
+    // A sun at the horizon still gives finite shadows.
+    glm::mat4 flat = render::PlanarShadowMatrix({1, 0, 0}, 0);
+    EXPECT_TRUE(std::isfinite((flat * glm::vec4(0, 10, 0, 1)).x));
+}
+
+TEST(Shadows, TopOfFollowsRotationAndScale) {
+    EXPECT_NEAR(render::TopOf(Item(PrimitiveKind::Cylinder, {0, 1, 0}, {1, 1, 1})), 2.0f, 1e-5f);
+    // A cylinder lying on its side is only as high as its radius.
+    EXPECT_NEAR(render::TopOf(Item(PrimitiveKind::Cylinder, {0, 0.5f, 0}, {1, 1, 1}, {0, 0, 90})), 1.0f,
+                1e-4f);
+}
+
+class DrawList : public ::testing::Test {
+protected:
+    engine::World world;
+    engine::MeshRenderer& Add(const char* name, engine::PrimitiveMesh mesh) {
+        auto& o = world.scene().CreateObject(name);
+        auto& r = o.AddComponent<engine::MeshRenderer>();
+        r.mesh = mesh;
+        return r;
+    }
+};
+
+TEST_F(DrawList, HoldsActiveEnabledRenderersWithTheirPlacementAndColour) {
+    auto& shown = Add("Shown", engine::PrimitiveMesh::Cone);
+    shown.overrideColor = true;
+    shown.color = {0.2f, 0.4f, 0.6f, 1};
+    shown.castShadows = false;
+    shown.transform().SetPosition({1, 2, 3});
+    Add("Disabled", engine::PrimitiveMesh::Box).SetEnabled(false);
+    Add("Hidden", engine::PrimitiveMesh::Box).gameObject().SetActive(false);
+    Add("Nothing", engine::PrimitiveMesh::None);
+    auto& parent = world.scene().CreateObject("Parent");
+    Add("Child", engine::PrimitiveMesh::Sphere).transform().SetParent(&parent.transform(), false);
+    parent.SetActive(false);
+    world.Tick(1.0f / 60);
+
+    std::vector<render::MeshDraw> items;
+    render::CollectMeshes(world, items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, PrimitiveKind::Cone);
+    EXPECT_EQ(glm::vec3(items[0].model[3]), glm::vec3(1, 2, 3));
+    EXPECT_EQ(items[0].color, glm::vec4(0.2f, 0.4f, 0.6f, 1));
+    EXPECT_FALSE(items[0].castsShadow);
+}
+
+TEST_F(DrawList, OneShotParticlesLiveForTheirLifetime) {
+    auto& o = world.scene().CreateObject("Puff");
+    auto& fx = o.AddComponent<engine::ParticleEffect>();
+    fx.emissionCount = 8;
+    fx.lifetime = 0.5f;
+    fx.duration = 0.5f;
+    world.Tick(1.0f / 60);
+    std::vector<render::ParticleDot> dots;
+    render::CollectParticles(world, dots);
+    EXPECT_TRUE(dots.empty()) << "nothing before Play";
+
+    fx.Play();
+    world.Tick(1.0f / 60);
+    render::CollectParticles(world, dots);
+    ASSERT_EQ(dots.size(), 8u);
+    for (const auto& d : dots) {
+        EXPECT_GT(d.size, 0);
+        EXPECT_GT(d.color.a, 0);
+    }
+    for (int i = 0; i < 40; ++i) {
+        world.Tick(1.0f / 60);
+    }
+    dots.clear();
+    render::CollectParticles(world, dots);
+    EXPECT_TRUE(dots.empty()) << "the burst is over";
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Runs the game for 60 frames in a virtual display, writes a screenshot and
+# checks that it shows the game rather than a blank or error screen.
+# Usage: smoke.sh GAME CHECKER OUTPUT.png   (exit 77: skipped, no Xvfb)
+game="$1"
+checker="$2"
+png="$3"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "smoke: xvfb-run is not installed; skipped"
+    exit 77
+fi
+if ! command -v python3 >/dev/null 2>&1; then
+    echo "smoke: python3 is not installed; skipped"
+    exit 77
+fi
+rm -f "$png"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+# Mesa and the X libraries keep allocations until exit; leak reports here are not ours.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    xvfb-run -a -s "-screen 0 1280x1400x24" \
+    "$game" --data-dir "$data" --screenshot "$png" --frames 60 || {
+    echo "smoke: the game failed (exit $?)"
+    exit 1
+}
+exec python3 "$checker" "$png"
