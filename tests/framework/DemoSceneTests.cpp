@@ -1,0 +1,110 @@
+#include "FrameworkFixture.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraTypes.h"
+#include "engine/core/Content.h"
+#include "framework/FrameworkDump.h"
+#include "framework/UIScreen.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace fwtest {
+namespace {
+
+using Corvel::Bootstrap;
+
+class DemoHudScreen : public Corvel::UIScreen {};
+
+// Fills the registry the gameplay systems read.
+class DemoLoadingSystem : public Corvel::GameSystem {
+public:
+    void OnInit() override { game->registered = 3; }
+};
+
+class DemoCounterSystem : public Corvel::GameSystem {
+public:
+    int seenRegistry = -1;
+    int updates = 0;
+    void OnInit() override {
+        seenRegistry = game->registered;
+        player->coins += 1;
+        Bootstrap::Instance()->SaveGame();
+    }
+    void OnUpdate() override { ++updates; }
+};
+
+class DemoHudSystem : public Corvel::GameSystemWithScreen<DemoHudScreen> {
+public:
+    DemoHudScreen* Screen() const { return screen; }
+    int ends = 0;
+    void OnGameEnd() override { ++ends; }
+};
+
+class DemoSceneTest : public FrameworkTest {
+protected:
+    DemoSceneTest() {
+        engine::RegisterCameraTypes();
+        Corvel::RegisterSystem<DemoLoadingSystem>("DemoLoadingSystem");
+        Corvel::RegisterSystem<DemoCounterSystem>("DemoCounterSystem");
+        Corvel::RegisterSystem<DemoHudSystem>("DemoHudSystem");
+        engine::TypeRegistry::Global().RegisterComponent<DemoHudScreen>("DemoHudScreen");
+    }
+    static std::filesystem::path SceneFile() {
+        return std::filesystem::path(MILLSTEAD_CONTENT_DIR) / "scenes" / "framework_demo.json";
+    }
+};
+
+TEST_F(DemoSceneTest, RunsHeadlessToTheGameState) {
+    world.LoadSceneNow(SceneFile());
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Texts(engine::LogLevel::Error)[0];
+    auto* bootstrap = Bootstrap::Instance();
+    ASSERT_NE(bootstrap, nullptr);
+    auto* counter = bootstrap->GetSystem<DemoCounterSystem>();
+    EXPECT_EQ(counter->seenRegistry, 3); // the loading state initialised first
+    EXPECT_EQ(counter->updates, 4);      // every frame after the start-up frame
+    EXPECT_EQ(bootstrap->GetSystem<DemoHudSystem>()->Screen(),
+              Corvel::UIManager::GetUIScreen<DemoHudScreen>());
+    EXPECT_TRUE(Corvel::UIManager::GetUIScreen<DemoHudScreen>()->IsOpen());
+    EXPECT_NEAR(engine::Camera::main()->fieldOfView, 60.0f, 0.01f); // design and screen ratios match
+    EXPECT_TRUE(engine::PreferenceStore::Current().HasKey("saveKey"));
+
+    const nlohmann::json dump = Corvel::DumpFrameworkState(world);
+    EXPECT_EQ(dump["currentState"], (nlohmann::json{{"name", "Game"}, {"id", 2}}));
+    EXPECT_EQ(dump["lastState"]["name"], "Loading");
+    EXPECT_EQ(dump["states"][1]["systems"], (nlohmann::json{"DemoCounterSystem", "DemoHudSystem"}));
+    EXPECT_EQ(dump["screens"][0]["open"], true);
+}
+
+TEST_F(DemoSceneTest, RestartEndsSavesAndStartsAgainWithTheSavedProgress) {
+    // A content folder whose build list holds the demo scene.
+    const auto root = std::filesystem::temp_directory_path() / "millstead_fw_demo_content";
+    std::filesystem::create_directories(root / "scenes");
+    std::filesystem::copy_file(SceneFile(), root / "scenes" / "framework_demo.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(root / "build.json") << R"({"scenes": ["scenes/framework_demo.json"]})";
+    engine::WorldOptions options;
+    options.contentDir = root;
+    engine::World local(options);
+    local.LoadSceneNow(root / "scenes" / "framework_demo.json");
+    local.Tick(1.0f / 60);
+    Bootstrap* first = Bootstrap::Instance();
+    auto* hud = first->GetSystem<DemoHudSystem>();
+    int saves = 0;
+    first->SaveEvent.Subscribe([&] { ++saves; });
+    first->GameRestart(0);
+    EXPECT_EQ(hud->ends, 1);
+    EXPECT_EQ(saves, 1);
+    local.Tick(1.0f / 60); // the reload happens at the end of this frame
+    local.Tick(1.0f / 60);
+    Bootstrap* second = Bootstrap::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->PlayerData()->coins, 12); // each start-up's init added one and saved
+    EXPECT_EQ(second->GetCurrentGamestateID(), Corvel::GameStateID::Game);
+}
+
+} // namespace
+} // namespace fwtest
