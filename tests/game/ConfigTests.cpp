@@ -1,0 +1,96 @@
+#include "GameTestSupport.h"
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "model/EnergyConfig.h"
+#include "model/ExchangeConfig.h"
+#include "model/HelpersConfig.h"
+#include "model/MillUpgradesConfig.h"
+#include "model/UpgradeConfig.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace {
+
+class Configs : public GameTest {
+protected:
+    template <class T> const T& Make(const char* json) {
+        return dynamic_cast<const T&>(world.content().AddAsset(nlohmann::json::parse(json), "test"));
+    }
+    engine::World world;
+};
+
+TEST_F(Configs, UpgradePriceTruncatesPerCallAndStopsAtMaxLevel) {
+    const auto& config = Make<UpgradeConfig>(
+        R"({"type": "UpgradeConfig", "id": "TestSpeed", "Type": "PlayerSpeed", "BasePrice": 100,
+            "PriceModifier": 1.5, "BaseValue": 5, "ValueModifier": 0.5, "MaxLevel": 3})");
+    const int expected[] = {100, 101, 103, 104, 104, 104};
+    for (int level = 0; level < 6; ++level) {
+        EXPECT_EQ(config.GetPrice(level), expected[level]) << level;
+    }
+}
+
+TEST_F(Configs, UpgradeValueIsCappedAboveAndFlooredAtATenth) {
+    const auto& speed = Make<UpgradeConfig>(
+        R"({"type": "UpgradeConfig", "id": "TestSpeed", "Type": "PlayerSpeed", "BasePrice": 0,
+            "PriceModifier": 0, "BaseValue": 5, "ValueModifier": 0.5, "MaxLevel": 4})");
+    engine::LogCapture capture;
+    EXPECT_FLOAT_EQ(speed.GetValue(1), 5.5f);
+    EXPECT_TRUE(capture.Contains("Upgrade PlayerSpeed Value 5.5"));
+    EXPECT_FLOAT_EQ(speed.GetValue(4), 7.0f);
+    EXPECT_FLOAT_EQ(speed.GetValue(9), 7.0f);
+
+    const auto& negative = Make<UpgradeConfig>(
+        R"({"type": "UpgradeConfig", "id": "TestOdd", "Type": "PlayerCapacity", "BaseValue": -2,
+            "ValueModifier": 1, "MaxLevel": 10})");
+    EXPECT_FLOAT_EQ(negative.GetValue(0), 0.1f);
+    EXPECT_TRUE(capture.Contains("Upgrade PlayerCapacity Value -2"));
+    EXPECT_FLOAT_EQ(negative.GetValue(5), 3.0f);
+}
+
+TEST_F(Configs, MillFormulasGrowPastTheirCapsAndUseTheFirstEntry) {
+    const auto& energy = Make<EnergyConfig>(
+        R"({"type": "EnergyConfig", "id": "TestEnergy", "energies": [
+            {"objectType": "WaterMill1", "dependenceTypes": ["Income1", "Exchanger1"], "baseEnergy": 4, "valueModifier": 1.5},
+            {"objectType": "WaterMill1", "baseEnergy": 100, "valueModifier": 0}]})");
+    engine::LogCapture capture;
+    EXPECT_EQ(energy.GetEnergy(EObjectType::WaterMill1, 0), 4);
+    EXPECT_EQ(energy.GetEnergy(EObjectType::WaterMill1, 3), 8);
+    EXPECT_EQ(energy.GetEnergy(EObjectType::WaterMill1, 7), 14);
+    EXPECT_TRUE(capture.Contains("Energy WaterMill1 Value 14"));
+    ASSERT_EQ(energy.GetEnergies().size(), 2u);
+    EXPECT_EQ(energy.GetEnergies()[0].dependenceTypes.size(), 2u);
+
+    const auto& mills = Make<MillUpgradesConfig>(
+        R"({"type": "MillUpgradesConfig", "id": "TestMills", "upgrades": [
+            {"objectType": "WindMill2", "resourceType": "Stone", "basePrice": 30, "priceModifier": 2.5, "maxLevel": 5},
+            {"objectType": "WindMill2", "resourceType": "Money", "basePrice": 1, "priceModifier": 0, "maxLevel": 1}]})");
+    EResourceType paidWith = EResourceType::Money;
+    EXPECT_EQ(mills.GetPrice(EObjectType::WindMill2, 1, paidWith), 32);
+    EXPECT_EQ(paidWith, EResourceType::Stone);
+    EXPECT_EQ(mills.GetPrice(EObjectType::WindMill2, 7, paidWith), 47);
+    EXPECT_EQ(mills.GetUpgrade(EObjectType::WindMill2)->maxLevel, 5);
+    EXPECT_EQ(mills.GetUpgrade(EObjectType::WaterMill1), nullptr);
+}
+
+TEST_F(Configs, ListLookupsAndMissingEntries) {
+    const auto& exchange = Make<ExchangeConfig>(
+        R"({"type": "ExchangeConfig", "id": "TestExchange", "exchanges": [
+            {"resourceType": "Tree", "exchange": 2}, {"resourceType": "Stone", "exchange": 3}]})");
+    EXPECT_EQ(exchange.GetExchange(EResourceType::Stone), 3);
+    EXPECT_THROW(exchange.GetExchange(EResourceType::Money), std::out_of_range);
+
+    const auto& helpers = Make<HelpersConfig>(
+        R"({"type": "HelpersConfig", "id": "TestHelpers", "prices": [
+            {"objectType": "Income3", "resourceType": "Tree", "price": 70}]})");
+    EResourceType paidWith = EResourceType::Money;
+    EXPECT_EQ(helpers.GetPrice(EObjectType::Income3, paidWith), 70);
+    EXPECT_EQ(paidWith, EResourceType::Tree);
+    EXPECT_THROW(helpers.GetPrice(EObjectType::Income1, paidWith), std::out_of_range);
+
+    const auto& energy =
+        Make<EnergyConfig>(R"({"type": "EnergyConfig", "id": "TestEmptyEnergy", "energies": []})");
+    EXPECT_THROW(energy.GetEnergy(EObjectType::WindMill1, 0), std::out_of_range);
+}
+
+} // namespace
