@@ -283,10 +283,7 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
         if (!it->is_array()) {
             ctx.Fail("expected an array of objects");
         }
-        for (size_t i = 0; i < it->size(); ++i) {
-            ReadContext::Step item(ctx, i);
-            BuildObject((*it)[i], &object.transform(), ctx);
-        }
+        BuildNodes(*it, &object.transform(), ctx);
     }
     if (auto it = node.find("active"); it != node.end()) {
         ReadContext::Step step(ctx, "active");
@@ -295,6 +292,38 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
         object.SetActive(active);
     }
     return object;
+}
+
+void Content::BuildNodes(const json& nodes, Transform* parent, ReadContext& ctx) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        ReadContext::Step item(ctx, i);
+        const json& node = nodes[i];
+        if (!node.is_object() || !node.contains("include")) {
+            BuildObject(node, parent, ctx);
+            continue;
+        }
+        // {"include": "scenes/part.json"}: that file's objects stand here, sharing this file's ids.
+        if (node.size() != 1 || !node["include"].is_string()) {
+            ctx.Fail("an include is {\"include\": \"path/in/content.json\"} alone");
+        }
+        const std::string name = node["include"].get<std::string>();
+        if (std::find(including.begin(), including.end(), name) != including.end()) {
+            ctx.Fail("\"" + name + "\" includes itself");
+        }
+        const auto path = rootDir / name;
+        const json doc = ReadJsonFile(path);
+        ReadContext::Detour detour(ctx, path.string());
+        including.push_back(name);
+        struct Pop {
+            std::vector<std::string>& list;
+            ~Pop() { list.pop_back(); }
+        } pop{including};
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc.size() != 1) {
+            ctx.Fail("an included file is {\"objects\": [...]} alone");
+        }
+        ReadContext::Step step(ctx, "objects");
+        BuildNodes(doc["objects"], parent, ctx);
+    }
 }
 
 // ---- templates ----------------------------------------------------------------
@@ -421,10 +450,7 @@ void Content::LoadSceneJson(Scene& scene, const json& doc, const std::string& la
         }
         {
             ReadContext::Step step(ctx, "objects");
-            for (size_t i = 0; i < objects->size(); ++i) {
-                ReadContext::Step item(ctx, i);
-                BuildObject((*objects)[i], nullptr, ctx);
-            }
+            BuildNodes(*objects, nullptr, ctx);
         }
         ctx.RunDeferred();
     } catch (...) {

@@ -81,6 +81,7 @@ public:
     GameObject& BuildObject(const nlohmann::json& node, Transform* parent, ReadContext& ctx);
 
 private:
+    void BuildNodes(const nlohmann::json& nodes, Transform* parent, ReadContext& ctx);
     nlohmann::json ReadJsonFile(const std::filesystem::path& file) const;
     Asset& CreateAsset(const nlohmann::json& definition, ReadContext& ctx);
     void ApplyOverrides(GameObject& object, const nlohmann::json& overrides, ReadContext& ctx);
@@ -95,6 +96,7 @@ private:
     std::map<std::string, Asset*, std::less<>> assetsById;
     std::map<std::string, GameObject*, std::less<>> templates;
     std::vector<std::string> loadingTemplates;
+    std::vector<std::string> including;
     SceneSettings settings;
 };
 

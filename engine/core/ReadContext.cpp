@@ -15,18 +15,21 @@ std::string ReadContext::Pointer() const {
 }
 
 void ReadContext::Defer(std::function<void()> f) {
-    deferred.emplace_back(path, std::move(f));
+    deferred.push_back({file, path, std::move(f)});
 }
 
 void ReadContext::RunDeferred() {
     auto batch = std::move(deferred);
     deferred.clear();
-    const auto saved = path;
-    for (auto& [where, f] : batch) {
-        path = where;
-        f();
+    const auto savedPath = path;
+    const auto savedFile = file;
+    for (auto& d : batch) {
+        file = d.file;
+        path = d.path;
+        d.fix();
     }
-    path = saved;
+    path = savedPath;
+    file = savedFile;
 }
 
 GameObject* ReadContext::ResolveObject(std::string_view reference) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -23,7 +24,7 @@ public:
 
     Content& content;
     Scene& scene;
-    const std::string file;
+    std::string file; // changes while an included file is read
     std::unordered_map<std::string, GameObject*> ids;
 
     [[noreturn]] void Fail(const std::string& reason) const { throw ContentError(file, Pointer(), reason); }
@@ -42,6 +43,27 @@ public:
         ReadContext& ctx;
     };
 
+    // Reads another file for a while: errors name it, and places restart at its root.
+    class Detour {
+    public:
+        Detour(ReadContext& ctx, std::string otherFile)
+            : ctx(ctx), savedFile(std::exchange(ctx.file, std::move(otherFile))),
+              savedPath(std::move(ctx.path)) {
+            ctx.path.clear();
+        }
+        ~Detour() {
+            ctx.file = std::move(savedFile);
+            ctx.path = std::move(savedPath);
+        }
+        Detour(const Detour&) = delete;
+        Detour& operator=(const Detour&) = delete;
+
+    private:
+        ReadContext& ctx;
+        std::string savedFile;
+        std::vector<std::string> savedPath;
+    };
+
     // Runs f after the whole file is built; failures name the current place.
     void Defer(std::function<void()> f);
     void RunDeferred();
@@ -51,7 +73,12 @@ public:
 
 private:
     std::vector<std::string> path;
-    std::vector<std::pair<std::vector<std::string>, std::function<void()>>> deferred;
+    struct Deferred {
+        std::string file;
+        std::vector<std::string> path;
+        std::function<void()> fix;
+    };
+    std::vector<Deferred> deferred;
 };
 
 } // namespace engine

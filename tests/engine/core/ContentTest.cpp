@@ -4,6 +4,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -145,6 +147,49 @@ TEST_F(ContentTest, MissingFilesAreReportedWithTheirPath) {
     } catch (const engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("none.json"), std::string::npos);
     }
+}
+
+} // namespace
+
+namespace {
+
+class IncludeTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "millstead-include-test";
+    void SetUp() override { std::filesystem::create_directories(dir / "parts"); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+};
+
+TEST_F(IncludeTest, IncludedObjectsStandInPlaceAndShareIds) {
+    engine::TypeRegistry::Global().RegisterComponent<Linker>("Linker");
+    Write("parts/zone.json",
+          R"({"objects":[{"name":"Zone","id":"zone","components":[{"type":"Linker","target":"#hub"}]}]})");
+    Write("main.json", R"({"objects":[{"name":"Hub","id":"hub","children":[{"include":"parts/zone.json"}]},
+                                      {"name":"Tail","components":[{"type":"Linker","target":"#zone"}]}]})");
+    engine::World world{{.contentDir = dir}};
+    world.LoadSceneNow(dir / "main.json");
+    auto* zone = world.scene().Find("Hub/Zone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->GetComponent<Linker>()->target.Get(), world.scene().Find("Hub"));
+    EXPECT_EQ(world.scene().Find("Tail")->GetComponent<Linker>()->target.Get(), zone);
+}
+
+TEST_F(IncludeTest, ErrorsInAnIncludedFileNameThatFile) {
+    Write("parts/bad.json",
+          R"({"objects":[{"name":"B","components":[{"type":"Linker","peer":"#nobody"}]}]})");
+    Write("main.json", R"({"objects":[{"include":"parts/bad.json"}]})");
+    engine::World world{{.contentDir = dir}};
+    try {
+        world.LoadSceneNow(dir / "main.json");
+        FAIL();
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("parts/bad.json: /objects/0/components/0/peer: no object with id"),
+            std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(world.scene().objectCount(), 0u);
 }
 
 } // namespace
