@@ -40,18 +40,30 @@ public:
     void OnGameEnd() override { ++ends; }
 };
 
+// A content folder holding only the demo scene, so that the game's own
+// assets (whose types this test does not register) stay out of it.
+engine::WorldOptions DemoContent() {
+    const auto root = std::filesystem::temp_directory_path() / "millstead_fw_demo_content";
+    std::filesystem::create_directories(root / "scenes");
+    std::filesystem::copy_file(
+        std::filesystem::path(MILLSTEAD_CONTENT_DIR) / "scenes" / "framework_demo.json",
+        root / "scenes" / "framework_demo.json", std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(root / "build.json") << R"({"scenes": ["scenes/framework_demo.json"]})";
+    engine::WorldOptions options;
+    options.contentDir = root;
+    return options;
+}
+
 class DemoSceneTest : public FrameworkTest {
 protected:
-    DemoSceneTest() {
+    DemoSceneTest() : FrameworkTest(DemoContent()) {
         engine::RegisterCameraTypes();
         Corvel::RegisterSystem<DemoLoadingSystem>("DemoLoadingSystem");
         Corvel::RegisterSystem<DemoCounterSystem>("DemoCounterSystem");
         Corvel::RegisterSystem<DemoHudSystem>("DemoHudSystem");
         engine::TypeRegistry::Global().RegisterComponent<DemoHudScreen>("DemoHudScreen");
     }
-    static std::filesystem::path SceneFile() {
-        return std::filesystem::path(MILLSTEAD_CONTENT_DIR) / "scenes" / "framework_demo.json";
-    }
+    std::filesystem::path SceneFile() { return world.content().root() / "scenes" / "framework_demo.json"; }
 };
 
 TEST_F(DemoSceneTest, RunsHeadlessToTheGameState) {
@@ -79,17 +91,8 @@ TEST_F(DemoSceneTest, RunsHeadlessToTheGameState) {
 }
 
 TEST_F(DemoSceneTest, RestartEndsSavesAndStartsAgainWithTheSavedProgress) {
-    // A content folder whose build list holds the demo scene.
-    const auto root = std::filesystem::temp_directory_path() / "millstead_fw_demo_content";
-    std::filesystem::create_directories(root / "scenes");
-    std::filesystem::copy_file(SceneFile(), root / "scenes" / "framework_demo.json",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(root / "build.json") << R"({"scenes": ["scenes/framework_demo.json"]})";
-    engine::WorldOptions options;
-    options.contentDir = root;
-    engine::World local(options);
-    local.LoadSceneNow(root / "scenes" / "framework_demo.json");
-    local.Tick(1.0f / 60);
+    world.LoadSceneNow(SceneFile());
+    Frame();
     Bootstrap* first = Bootstrap::Instance();
     auto* hud = first->GetSystem<DemoHudSystem>();
     int saves = 0;
@@ -97,8 +100,8 @@ TEST_F(DemoSceneTest, RestartEndsSavesAndStartsAgainWithTheSavedProgress) {
     first->GameRestart(0);
     EXPECT_EQ(hud->ends, 1);
     EXPECT_EQ(saves, 1);
-    local.Tick(1.0f / 60); // the reload happens at the end of this frame
-    local.Tick(1.0f / 60);
+    Frame(); // the reload happens at the end of this frame
+    Frame();
     Bootstrap* second = Bootstrap::Instance();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
