@@ -10,6 +10,8 @@
 namespace render {
 namespace {
 
+// Faces are flat, so lighting per vertex is exact; doing it (and the fog)
+// here keeps the per-pixel work of a software rasterizer to one colour.
 const char* VertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -21,29 +23,6 @@ layout(location = 9) in vec4 iN2;
 uniform mat4 uViewProj;
 uniform mat4 uShadow;
 uniform int uShadowPass;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-flat out float vLit;
-void main() {
-    vec4 w = iModel * vec4(aPos, 1.0);
-    if (uShadowPass == 1) {
-        w = uShadow * w;
-    }
-    vWorld = w.xyz;
-    vNormal = mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal;
-    vColor = iColor;
-    vLit = iN0.w;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* FragmentSource = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-flat in float vLit;
-uniform int uShadowPass;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -51,23 +30,36 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uCamPos;
 uniform vec4 uShadowColor;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    float dist = length(vWorld - uCamPos);
+    vec4 w = iModel * vec4(aPos, 1.0);
+    if (uShadowPass == 1) {
+        w = uShadow * w;
+    }
+    gl_Position = uViewProj * w;
+    float dist = length(w.xyz - uCamPos);
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     if (uShadowPass == 1) {
-        fragColor = vec4(uShadowColor.rgb, uShadowColor.a * (1.0 - fog));
+        vColor = vec4(uShadowColor.rgb, uShadowColor.a * (1.0 - fog));
         return;
     }
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal);
     float sun = max(dot(n, uToSun), 0.0);
     // Sky light from above, a little less from the sides; a faint fill from
     // the viewer keeps faces turned from the sun readable.
-    vec3 ambient = uAmbient * 1.3 * (0.85 + 0.15 * n.y);
-    float fill = 0.15 * max(dot(n, normalize(uCamPos - vWorld)), 0.0);
-    vec3 light = ambient + uSunColor * sun * 0.55 + vec3(fill);
-    vec3 c = vColor.rgb * mix(vec3(1.0), light, vLit);
-    fragColor = vec4(mix(c, uFogColor, fog), vColor.a);
+    vec3 ambient = uAmbient * 1.1 * (0.85 + 0.15 * n.y);
+    float fill = 0.1 * max(dot(n, normalize(uCamPos - w.xyz)), 0.0);
+    vec3 light = ambient + uSunColor * sun * 0.45 + vec3(fill);
+    vec3 c = iColor.rgb * mix(vec3(1.0), light, iN0.w);
+    vColor = vec4(mix(c, uFogColor, fog), iColor.a);
+}
+)";
+
+const char* FragmentSource = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
