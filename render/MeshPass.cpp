@@ -30,17 +30,20 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uCamPos;
 uniform vec4 uShadowColor;
+uniform vec3 uCamForward;
 out vec4 vColor;
+out float vDepth;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     if (uShadowPass == 1) {
         w = uShadow * w;
     }
     gl_Position = uViewProj * w;
-    float dist = length(w.xyz - uCamPos);
-    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    // Depth along the view is linear across a triangle, so the fog stays
+    // right on the huge ground polygons too.
+    vDepth = dot(w.xyz - uCamPos, uCamForward);
     if (uShadowPass == 1) {
-        vColor = vec4(uShadowColor.rgb, uShadowColor.a * (1.0 - fog));
+        vColor = uShadowColor;
         return;
     }
     vec3 n = normalize(mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal);
@@ -51,15 +54,24 @@ void main() {
     float fill = 0.1 * max(dot(n, normalize(uCamPos - w.xyz)), 0.0);
     vec3 light = ambient + uSunColor * sun * 0.45 + vec3(fill);
     vec3 c = iColor.rgb * mix(vec3(1.0), light, iN0.w);
-    vColor = vec4(mix(c, uFogColor, fog), iColor.a);
+    vColor = vec4(c, iColor.a);
 }
 )";
 
 const char* FragmentSource = R"(#version 330 core
 in vec4 vColor;
+in float vDepth;
+uniform int uShadowPass;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    if (uShadowPass == 1) {
+        fragColor = vec4(vColor.rgb, vColor.a * (1.0 - fog));
+    } else {
+        fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+    }
 }
 )";
 
@@ -233,6 +245,7 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     program->Set("uFogColor", Vec(look.fogColor));
     glUniform2f(program->Uniform("uFog"), look.fogStart, look.fogEnd);
     program->Set("uCamPos", camera.position);
+    program->Set("uCamForward", glm::normalize(camera.forward));
     program->Set("uShadowColor", glm::vec4(0.12f, 0.16f, 0.28f, 0.32f));
     program->Set("uShadow", PlanarShadowMatrix(sunDir, shadowPlane));
 
