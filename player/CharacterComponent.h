@@ -42,6 +42,8 @@ public:
     void PlayerUpgradeEffect();
 
     template <class F> static void Fields(F& f) {
+        // The starting load limit, until the capacity curve is applied at start.
+        f("capacity", &CharacterComponent::Capacity);
         f("animationController", &CharacterComponent::animationController);
         f("trail", &CharacterComponent::trail);
         f("capacityConfig", &CharacterComponent::capacityConfig);
