@@ -17,7 +17,13 @@ endfunction()
 
 # mill_tests(NAME DIR DEPS...)
 # One test executable from every .cpp in DIR; each test is its own ctest entry.
+# Engine tests see an empty content folder: the shipped content holds game types.
 function(mill_tests name dir)
+  if(dir MATCHES "^engine/")
+    set(content "${CMAKE_SOURCE_DIR}/tests/engine/content")
+  else()
+    set(content "${CMAKE_SOURCE_DIR}/content")
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
   if(NOT sources)
     return()
@@ -26,7 +32,7 @@ function(mill_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MILLSTEAD_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+    PROPERTIES ENVIRONMENT "MILLSTEAD_CONTENT_DIR=${content}")
 endfunction()
 
 # mill_bench(NAME SOURCE DEPS...)

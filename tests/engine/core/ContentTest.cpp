@@ -155,14 +155,18 @@ namespace {
 
 class IncludeTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "millstead-include-test";
-    void SetUp() override { std::filesystem::create_directories(dir / "parts"); }
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (std::string("millstead-include-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        engine::TypeRegistry::Global().RegisterComponent<Linker>("Linker");
+        std::filesystem::create_directories(dir / "parts");
+    }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 };
 
 TEST_F(IncludeTest, IncludedObjectsStandInPlaceAndShareIds) {
-    engine::TypeRegistry::Global().RegisterComponent<Linker>("Linker");
     Write("parts/zone.json",
           R"({"objects":[{"name":"Zone","id":"zone","components":[{"type":"Linker","target":"#hub"}]}]})");
     Write("main.json", R"({"objects":[{"name":"Hub","id":"hub","children":[{"include":"parts/zone.json"}]},
