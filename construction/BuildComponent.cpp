@@ -1,0 +1,55 @@
+#include "construction/BuildComponent.h"
+
+#include "construction/BuildExtension.h"
+#include "construction/BuildPartComponent.h"
+#include "construction/BuildingComponent.h"
+#include "construction/ZoneFillerComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+void BuildComponent::Start() {
+    BuildingComponent& building = *BuildingObject;
+    building.Init();
+    building.gameObject().SetActive(false);
+}
+
+void BuildComponent::Status(bool status) {
+    gameObject().SetActive(status);
+    ZoneFiller->gameObject().SetActive(status);
+}
+
+void BuildComponent::Build(bool needAnimate) {
+    IsBuild = true;
+    if (engine::Collider* zoneCollider = gameObject().GetComponent<engine::Collider>()) {
+        zoneCollider->SetEnabled(false);
+    }
+    engine::TweenService& tweens = engine::Tweens();
+    engine::Transform& filler = ZoneFiller->transform();
+    if (needAnimate) {
+        tweens.Scale(filler, 0.0f, 0.1f).SetDelay(0.5f);
+        StartRoutine(BuildExtension::BuildRoutine(EObjectType, BuildingObject, 0, 0.5f));
+        return;
+    }
+    BuildingComponent& building = *BuildingObject;
+    building.Build();
+    for (BuildPartComponent* part : building.GetBaseParts()) {
+        part->gameObject().SetActive(true);
+    }
+    building.gameObject().SetActive(true);
+    tweens.Kill(filler);
+    filler.SetLocalScale(engine::Vec3{0});
+}
+
+void BuildComponent::UpdateFiller(int current, int price, const engine::SpriteId& sprite) {
+    BuildZoneFillerComponent& filler = *ZoneFiller;
+    if (engine::Text* label = filler.PriceText.Get()) {
+        label->SetText(std::to_string(current) + "/" + std::to_string(price));
+    }
+    if (engine::Image* icon = filler.ResourceIcon.Get()) {
+        icon->sprite = sprite;
+    }
+}
