@@ -1,0 +1,3 @@
+#pragma once
+// Makes the resource components, systems and registry sources known.
+void RegisterResourcesTypes();
