@@ -1,0 +1,13 @@
+#include "progression/PlayerUpgradeComponent.h"
+
+#include "construction/ZoneFillerComponent.h"
+#include "engine/core/GameObject.h"
+
+void PlayerUpgradeComponent::Connect(bool haveEnergy) {
+    BuildingComponent::Connect(haveEnergy);
+    for (const auto& work : WorkObjects) {
+        if (engine::GameObject* o = work.Get()) {
+            o->SetActive(haveEnergy);
+        }
+    }
+}

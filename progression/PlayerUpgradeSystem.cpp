@@ -1,0 +1,128 @@
+#include "progression/PlayerUpgradeSystem.h"
+
+#include "construction/FillZoneExtension.h"
+#include "construction/Required.h"
+#include "construction/ZoneFillerComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/services/Haptics.h"
+#include "engine/signals/SignalHub.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "framework/CollisionListener.h"
+#include "interface/BrindleHelper.h"
+#include "model/GameData.h"
+#include "model/GameSession.h"
+#include "model/GameSignals.h"
+#include "model/PlayerData.h"
+#include "model/UpgradeConfig.h"
+#include "player/PlayerComponent.h"
+#include "progression/PlayerUpgradeComponent.h"
+#include "progression/UpgradeButtonComponent.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr float OpenFillSeconds = 1.5f;
+
+} // namespace
+
+void PlayerUpgradeSystem::OnInit() {
+    Corvel::CollisionListener& listener =
+        Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
+    listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
+    listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
+    screen->OnClickClose.Subscribe([this] { HideUpgradesWindow(); });
+    for (const auto& rowRef : screen->UpgradeButtonList()) {
+        UpgradeButtonComponent& row = Required(rowRef.Get(), "UpgradeUIScreen upgradeButtonList entry");
+        const EUpgradeType type = row.Type();
+        Required(row.Button(), "UpgradeButtonComponent '" + row.gameObject().name + "' Button")
+            .onClick.AddListener([this, type] { CheckCanBuy(type, true); });
+    }
+}
+
+const UpgradeConfig& PlayerUpgradeSystem::ConfigOf(EUpgradeType type) const {
+    for (const UpgradeConfig* config : upgradeConfigs) {
+        if (config != nullptr && config->Type == type) {
+            return *config;
+        }
+    }
+    throw std::out_of_range("PlayerUpgradeSystem has no upgrade config of type " + EnumName(type));
+}
+
+void PlayerUpgradeSystem::EnterZone(engine::Transform& other) {
+    auto* building = other.gameObject().GetComponent<PlayerUpgradeComponent>();
+    if (building == nullptr || !building->HaveEnergy) {
+        return;
+    }
+    FillZoneExtension::EnterFillZone(
+        Required(building->ZoneFiller.Get(), "PlayerUpgradeComponent ZoneFiller"),
+        [this] { OpenUpgradesWindow(); }, OpenFillSeconds);
+}
+
+void PlayerUpgradeSystem::ExitZone(engine::Transform& other) {
+    auto* building = other.gameObject().GetComponent<PlayerUpgradeComponent>();
+    if (building == nullptr) {
+        return;
+    }
+    FillZoneExtension::ExitFillZone(
+        Required(building->ZoneFiller.Get(), "PlayerUpgradeComponent ZoneFiller"));
+    HideUpgradesWindow();
+}
+
+void PlayerUpgradeSystem::OpenUpgradesWindow() {
+    game->canMove = false;
+    screen->Show();
+    UpdateWindow();
+}
+
+void PlayerUpgradeSystem::HideUpgradesWindow() {
+    engine::Ref<engine::Object> alive(*this);
+    screen->Hide(true, [this, alive] {
+        if (alive.Get() != nullptr) {
+            game->canMove = true;
+        }
+    });
+}
+
+void PlayerUpgradeSystem::UpdateWindow() {
+    for (const auto& rowRef : screen->UpgradeButtonList()) {
+        UpgradeButtonComponent& row = Required(rowRef.Get(), "UpgradeUIScreen upgradeButtonList entry");
+        const UpgradeConfig& config = ConfigOf(row.Type());
+        const int level = player->upgradeData.GetLevel(row.Type());
+        const std::string name = "UpgradeButtonComponent '" + row.gameObject().name + "' ";
+        engine::Slider& bar = Required(row.Slider(), name + "Slider");
+        bar.SetMaxValue(static_cast<float>(config.MaxLevel));
+        bar.SetValue(static_cast<float>(level));
+        Required(row.LevelText(), name + "LevelText").SetText("Level " + std::to_string(level + 1));
+        Required(row.PriceText(), name + "PriceText").SetText(std::to_string(config.GetPrice(level)));
+        Required(row.MaxObject(), name + "MaxObject").SetActive(level >= config.MaxLevel - 1);
+        row.SetCanBuyStatus(CheckCanBuy(row.Type(), false));
+    }
+}
+
+bool PlayerUpgradeSystem::CheckCanBuy(EUpgradeType type, bool needBuy) {
+    const UpgradeConfig& config = ConfigOf(type);
+    const int level = player->upgradeData.GetLevel(type);
+    const int price = config.GetPrice(level);
+    const int money = player->resourcesData.GetRes(EResourceType::Money).Res();
+    const bool canBuy = level < config.MaxLevel - 1 && money >= price;
+    if (canBuy && needBuy) {
+        Buy(type, price);
+    }
+    return canBuy;
+}
+
+void PlayerUpgradeSystem::Buy(EUpgradeType type, int price) {
+    Resource& money = player->resourcesData.GetRes(EResourceType::Money);
+    money.SetRes(money.Res() - price);
+    player->upgradeData.AddLevel(type);
+    RequestGameSave();
+    const int shownLevel = player->upgradeData.GetLevel(type) + 1;
+    BrindleHelper::Instance().CustomEvent("upgrade" + EnumName(type) + "_lvl" + std::to_string(shownLevel));
+    UpdateWindow();
+    engine::Haptics::MediumImpact();
+    engine::SignalHub::Get<UpgradeSignal>().Dispatch(type);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Content types of the player-upgrade shop: the building, the window and its rows, the system.
+void RegisterUpgradeTypes();
