@@ -4,6 +4,7 @@
 #include "framework/Bootstrap.h"
 #include "framework/FrameworkDump.h"
 #include "model/PlayerDataDump.h"
+#include "player/PlayerComponent.h"
 
 namespace app {
 
@@ -21,6 +22,10 @@ nlohmann::json DumpState(engine::World& world) {
     out["player"] = bootstrap != nullptr && bootstrap->PlayerData() != nullptr
                         ? DumpPlayerData(*bootstrap->PlayerData())
                         : nlohmann::json(nullptr);
+    if (const auto* playerCharacter = world.scene().FindObjectOfType<PlayerComponent>()) {
+        const engine::Vec3 p = playerCharacter->transform().position();
+        out["playerPosition"] = {p.x, p.y, p.z};
+    }
     auto& prefs = engine::PreferenceStore::Current();
     out["preferences"] = {{"saveKey", prefs.HasKey("saveKey")},
                           {"saveKeyLength", prefs.GetString("saveKey", "").size()}};
