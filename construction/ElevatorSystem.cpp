@@ -1,0 +1,101 @@
+#include "construction/ElevatorSystem.h"
+
+#include "construction/BuildComponent.h"
+#include "construction/BuildingComponent.h"
+#include "construction/ElevatorComponent.h"
+#include "construction/FillZoneExtension.h"
+#include "construction/Required.h"
+#include "construction/ZoneFillerComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "framework/CollisionListener.h"
+#include "model/GameData.h"
+#include "player/PlayerComponent.h"
+#include "player/PlayerGroundComponent.h"
+
+namespace {
+
+constexpr float FillSeconds = 1.0f;
+constexpr float ArrivalDistance = 0.1f;
+
+} // namespace
+
+void ElevatorSystem::OnInit() {
+    Corvel::CollisionListener& listener =
+        Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
+    listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
+    listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
+}
+
+void ElevatorSystem::EnterZone(engine::Transform& other) {
+    auto* elevator = other.gameObject().GetComponent<ElevatorComponent>();
+    if (elevator == nullptr) {
+        return;
+    }
+    const BuildingComponent* building = nullptr;
+    for (const auto& zone : game->buildComponents) {
+        if (const BuildComponent* z = zone.Get(); z != nullptr && z->Type() == EObjectType::Elevator) {
+            building = z->BuildingObject.Get();
+            break;
+        }
+    }
+    // Without an elevator zone there is no building to power the ride.
+    if (building == nullptr || !building->HaveEnergy) {
+        return;
+    }
+    engine::Ref<ElevatorComponent> pad(*elevator);
+    FillZoneExtension::EnterFillZone(
+        Required(elevator->ZoneFiller.Get(), "ElevatorComponent ZoneFiller"),
+        [this, pad] {
+            if (ElevatorComponent* live = pad.Get()) {
+                Move(*live);
+            }
+        },
+        FillSeconds);
+}
+
+void ElevatorSystem::ExitZone(engine::Transform& other) {
+    if (auto* elevator = other.gameObject().GetComponent<ElevatorComponent>()) {
+        FillZoneExtension::ExitFillZone(Required(elevator->ZoneFiller.Get(), "ElevatorComponent ZoneFiller"));
+    }
+}
+
+void ElevatorSystem::Move(ElevatorComponent& elevator) {
+    engine::Transform& platform = Required(elevator.Platform.Get(), "ElevatorComponent Platform");
+    PlayerComponent& rider = *game->playerComponent;
+    _elevator.Reset(&elevator);
+    game->canMove = false;
+    Required(rider.GroundComponent(), "PlayerComponent groundComponent").NeedGrounded(false);
+    rider.transform().SetParent(&platform, true);
+    const engine::Vec3 ride{0, yValueUp, 0};
+    _targetPos = _isDown ? platform.position() + ride : platform.position() - ride;
+    FillZoneExtension::ExitFillZone(Required(elevator.ZoneFiller.Get(), "ElevatorComponent ZoneFiller"));
+    _needMove = true;
+    _isDown = !_isDown;
+}
+
+void ElevatorSystem::OnFixedUpdate() {
+    if (!_needMove) {
+        return;
+    }
+    ElevatorComponent* elevator = _elevator.Get();
+    engine::Transform* platform = elevator != nullptr ? elevator->Platform.Get() : nullptr;
+    PlayerComponent* rider = game->playerComponent.Get();
+    if (platform == nullptr || rider == nullptr) {
+        // The platform is gone: give the player back its walk.
+        _needMove = false;
+        game->canMove = true;
+        return;
+    }
+    const float step = speed * engine::Time::fixedDeltaTime();
+    platform->SetPosition(engine::math::MoveTowards(platform->position(), _targetPos, step));
+    if (glm::distance(platform->position(), _targetPos) < ArrivalDistance) {
+        _needMove = false;
+        rider->transform().SetParent(nullptr, true);
+        if (PlayerGroundComponent* ground = rider->GroundComponent()) {
+            ground->NeedGrounded(true);
+        }
+        game->canMove = true;
+    }
+}

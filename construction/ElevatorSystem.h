@@ -1,0 +1,40 @@
+#pragma once
+// Rides the player between the lower area and the plateau on the powered
+// elevator's platform; rides alternate up and down.
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "framework/GameSystem.h"
+
+namespace engine {
+class Transform;
+} // namespace engine
+
+class ElevatorComponent;
+
+class ElevatorSystem : public Corvel::GameSystem {
+public:
+    float yValueUp = 19;
+    float speed = 5;
+
+    void OnInit() override;
+    void OnFixedUpdate() override;
+
+    bool IsDown() const { return _isDown; }
+    bool IsMoving() const { return _needMove; }
+
+    template <class F> static void Fields(F& f) {
+        f("yValueUp", &ElevatorSystem::yValueUp);
+        f("speed", &ElevatorSystem::speed);
+    }
+
+private:
+    void EnterZone(engine::Transform& other);
+    void ExitZone(engine::Transform& other);
+    void Move(ElevatorComponent& elevator);
+
+    // Every launch assumes the platform stands at its lower stop.
+    bool _isDown = true;
+    bool _needMove = false;
+    engine::Ref<ElevatorComponent> _elevator;
+    engine::Vec3 _targetPos{0};
+};

@@ -1,0 +1,160 @@
+#include "construction/ExchangeSystem.h"
+
+#include "construction/ExchangerComponent.h"
+#include "construction/FillZoneExtension.h"
+#include "construction/Required.h"
+#include "construction/ZoneFillerComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/CollisionListener.h"
+#include "model/ExchangeConfig.h"
+#include "model/GameData.h"
+#include "model/GameSession.h"
+#include "model/PlayerData.h"
+#include "player/PlayerComponent.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float FillSeconds = 1.0f;
+constexpr float WindowSeconds = 0.3f;
+
+} // namespace
+
+void ExchangeSystem::OnInit() {
+    Corvel::CollisionListener& listener =
+        Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
+    listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
+    listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
+    const ExchangeSellWindow& window = screen->ExchangeWindow();
+    Required(window.closeButton.Get(), "ExchangeWindow closeButton").onClick.AddListener([this] {
+        CloseWindow();
+    });
+    for (const ExchangeResource& row : window.exchanges) {
+        const EResourceType type = row.type;
+        Required(row.sellButton.Get(), "ExchangeWindow sellButton of " + EnumName(type))
+            .onClick.AddListener([this, type] { Exchange(type); });
+    }
+    Required(window.allSellButton.Get(), "ExchangeWindow allSellButton").onClick.AddListener([this] {
+        ExchangeAll();
+    });
+}
+
+int ExchangeSystem::Held(EResourceType type) {
+    return player->resourcesData.GetRes(type).Res();
+}
+
+int ExchangeSystem::Rate(EResourceType type) const {
+    return Required(exchangeConfig, "ExchangeSystem exchangeConfig").GetExchange(type);
+}
+
+// Sums are taken wide so a large sale saturates at the counter's cap
+// instead of wrapping into a loss.
+void ExchangeSystem::AddMoney(long long amount) {
+    Resource& money = player->resourcesData.GetRes(EResourceType::Money);
+    const long long total = std::min<long long>(money.Res() + amount, Resource::MaxAmount);
+    money.SetRes(static_cast<int>(total));
+}
+
+void ExchangeSystem::EnterZone(engine::Transform& other) {
+    auto* exchanger = other.gameObject().GetComponent<ExchangerComponent>();
+    if (exchanger == nullptr || !exchanger->HaveEnergy) {
+        return;
+    }
+    long long goods = 0;
+    for (EResourceType type : AllResourceTypes) {
+        if (type != EResourceType::Money) {
+            goods += Held(type);
+        }
+    }
+    if (goods <= 0) {
+        return;
+    }
+    FillZoneExtension::EnterFillZone(
+        Required(exchanger->ZoneFiller.Get(), "ExchangerComponent ZoneFiller"),
+        [this] {
+            game->canMove = false;
+            OpenWindow();
+            UpdateWindow();
+        },
+        FillSeconds);
+}
+
+void ExchangeSystem::ExitZone(engine::Transform& other) {
+    if (auto* exchanger = other.gameObject().GetComponent<ExchangerComponent>()) {
+        FillZoneExtension::ExitFillZone(
+            Required(exchanger->ZoneFiller.Get(), "ExchangerComponent ZoneFiller"));
+    }
+}
+
+void ExchangeSystem::OpenWindow() {
+    const ExchangeSellWindow& window = screen->ExchangeWindow();
+    engine::GameObject& root = Required(window.window.Get(), "ExchangeWindow window");
+    root.transform().SetLocalScale(engine::Vec3{0});
+    root.SetActive(true);
+    engine::Tweens().Kill(root.transform());
+    engine::Tweens().Scale(root.transform(), 1.0f, WindowSeconds);
+    if (engine::GameObject* hand = window.tutorHand.Get()) {
+        hand->SetActive(player->firstExchange);
+    }
+}
+
+void ExchangeSystem::CloseWindow() {
+    game->canMove = true;
+    engine::GameObject& root = Required(screen->ExchangeWindow().window.Get(), "ExchangeWindow window");
+    engine::Tweens().Kill(root.transform());
+    engine::Tweens().Scale(root.transform(), 0.0f, WindowSeconds);
+}
+
+void ExchangeSystem::UpdateWindow() {
+    const ExchangeSellWindow& window = screen->ExchangeWindow();
+    long long total = 0;
+    for (const ExchangeResource& row : window.exchanges) {
+        const int held = Held(row.type);
+        const int rate = Rate(row.type);
+        const int step = std::min(exchangeStep, held);
+        Required(row.sellButton.Get(), "ExchangeWindow sellButton").interactable = held > 0;
+        Required(row.resourceText.Get(), "ExchangeWindow resourceText").SetText(std::to_string(step));
+        Required(row.moneyText.Get(), "ExchangeWindow moneyText")
+            .SetText(std::to_string(static_cast<long long>(rate) * step));
+        total += static_cast<long long>(rate) * held;
+    }
+    Required(window.allCountText.Get(), "ExchangeWindow allCountText").SetText(std::to_string(total));
+    Required(window.allSellButton.Get(), "ExchangeWindow allSellButton").interactable = total > 0;
+}
+
+void ExchangeSystem::Exchange(EResourceType type) {
+    const int held = Held(type);
+    const int step = std::min(exchangeStep, held);
+    const int rate = Rate(type);
+    player->resourcesData.GetRes(type).SetRes(held - step);
+    AddMoney(static_cast<long long>(step) * rate);
+    UpdateWindow();
+    FirstSale();
+}
+
+void ExchangeSystem::ExchangeAll() {
+    for (const ExchangeResource& row : screen->ExchangeWindow().exchanges) {
+        const int held = Held(row.type);
+        const int rate = Rate(row.type);
+        player->resourcesData.GetRes(row.type).SetRes(0);
+        AddMoney(static_cast<long long>(held) * rate);
+    }
+    UpdateWindow();
+    FirstSale();
+}
+
+void ExchangeSystem::FirstSale() {
+    if (!player->firstExchange) {
+        return;
+    }
+    player->firstExchange = false;
+    if (engine::GameObject* hand = screen->ExchangeWindow().tutorHand.Get()) {
+        hand->SetActive(false);
+    }
+    RequestGameSave();
+}
