@@ -1,0 +1,41 @@
+#include "resources/MiningPlaceComponent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "resources/MiningViewComponent.h"
+
+#include <stdexcept>
+
+MiningViewComponent& MiningPlaceComponent::View() {
+    if (_viewComponent.Get() == nullptr) {
+        _viewComponent.Reset(gameObject().GetComponent<MiningViewComponent>());
+        if (_viewComponent.Get() == nullptr) {
+            throw std::runtime_error("mining place \"" + gameObject().name + "\" has no MiningViewComponent");
+        }
+    }
+    return *_viewComponent;
+}
+
+void MiningPlaceComponent::SetState(EMiningState state, bool needAnim) {
+    switch (state) {
+    case EMiningState::Recovery:
+        currentState = EMiningState::Recovery;
+        CurrentRecoveryTime = static_cast<float>(recoveryTime);
+        break;
+    case EMiningState::CanMining: {
+        MiningViewComponent& view = View();
+        currentState = EMiningState::CanMining;
+        Hits = hitsCount;
+        view.SetView(hitsCount, hitsCount, needAnim);
+        break;
+    }
+    }
+}
+
+void MiningPlaceComponent::UpdateView() {
+    View().SetView(Hits, hitsCount, true);
+}
+
+int MiningPlaceComponent::GetSpawnCount() const {
+    return engine::Random::Range(resourceCountPerHitMin, resourceCountPerHitMax + 1);
+}

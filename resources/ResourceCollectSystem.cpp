@@ -1,0 +1,73 @@
+#include "resources/ResourceCollectSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/render_data/ParticleEffect.h"
+#include "engine/services/Haptics.h"
+#include "engine/tween/TweenService.h"
+#include "framework/CollisionListener.h"
+#include "model/GameData.h"
+#include "model/PlayerData.h"
+#include "player/PlayerComponent.h"
+#include "progression/MissionsExtension.h"
+#include "resources/AnimationExtension.h"
+#include "resources/ResourceComponent.h"
+
+#include <stdexcept>
+
+void ResourceCollectSystem::OnInit() {
+    Corvel::CollisionListener* listener = game->playerComponent->ResourceListener();
+    if (listener == nullptr) {
+        throw std::runtime_error("ResourceCollectSystem: the player has no resource listener");
+    }
+    listener->TriggerEnterEvent.Subscribe([this](engine::Transform& other) { Collect(other); });
+}
+
+void ResourceCollectSystem::Collect(engine::Transform& other) {
+    auto* piece = other.gameObject().GetComponent<ResourceComponent>();
+    if (piece == nullptr) {
+        return;
+    }
+    PlayerComponent& playerComponent = *game->playerComponent;
+    const bool free = playerComponent.IsFree();
+    piece->SetColliderEnabled(false);
+    engine::Ref<ResourceComponent> ref(*piece);
+    engine::Transform& item = piece->transform();
+
+    if (free) {
+        if (engine::ParticleEffect* effect = piece->TakeEffect()) {
+            effect->Play();
+        }
+        const EResourceType type = piece->Type();
+        AnimationExtension::JumpAnim(
+            item, &playerComponent.transform(), engine::Vec3{0}, 0.6f, engine::Vec3{0}, FlyInDuration,
+            [this, ref, type] {
+                if (ResourceComponent* live = ref.Get()) {
+                    engine::World::Current().GetService<engine::ObjectPool>().Despawn(live->gameObject());
+                }
+                AddResource(type);
+                engine::Haptics::MediumImpact();
+            });
+        return;
+    }
+
+    engine::TweenService& tweens = engine::Tweens();
+    tweens.Rewind(item);
+    const float y = item.position().y;
+    engine::TweenSequence hop = tweens.Sequence();
+    hop.Append(tweens.MoveY(item, y + 0.5f, 0.2f));
+    hop.Append(tweens.MoveY(item, y, 0.2f));
+    hop.OnComplete([ref] {
+        if (ResourceComponent* live = ref.Get()) {
+            live->SetColliderEnabled(true);
+        }
+    });
+}
+
+void ResourceCollectSystem::AddResource(EResourceType type) {
+    Resource& counter = player->resourcesData.GetRes(type);
+    counter.SetRes(counter.Res() + countForCollect);
+    MissionsExtension::ResourceCollect(type);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Finds each character's mining place every frame, turns the character to
+// it and counts down the swings; sets every character's capacity at start.
+#include "engine/core/Ref.h"
+#include "framework/GameSystem.h"
+#include "interface/GameUIScreen.h"
+#include "model/GameEnums.h"
+
+#include <cstdint>
+
+namespace engine {
+class Transform;
+} // namespace engine
+
+class CharacterComponent;
+class MiningPlaceComponent;
+
+class ResourceMiningSystem : public Corvel::GameSystemWithScreen<GameUIScreen> {
+public:
+    static constexpr int SearchBufferSize = 10;
+
+    float playerMiningDelay = 0;
+    float helperMiningDelay = 0;
+    float radius = 3.0f;
+    float miningDistance = 4.0f;
+    float rotateSpeed = 7.0f;
+    int baseCapacityHelper = 0;
+    uint32_t resourceMask = 0;
+
+    void OnInit() override;
+    void OnUpdate() override;
+
+    template <class F> static void Fields(F& f) {
+        f("playerMiningDelay", &ResourceMiningSystem::playerMiningDelay);
+        f("helperMiningDelay", &ResourceMiningSystem::helperMiningDelay);
+        f("radius", &ResourceMiningSystem::radius);
+        f("miningDistance", &ResourceMiningSystem::miningDistance);
+        f("rotateSpeed", &ResourceMiningSystem::rotateSpeed);
+        f("baseCapacityHelper", &ResourceMiningSystem::baseCapacityHelper);
+        f("resourceMask", &ResourceMiningSystem::resourceMask);
+    }
+
+private:
+    void UpdateCapacity(EUpgradeType type);
+    MiningPlaceComponent* FindClosestPlace(CharacterComponent& character) const;
+    void Rotate(CharacterComponent& character, const engine::Transform& target) const;
+    void SetRotationTo(const engine::Transform& target, CharacterComponent& character) const;
+    void Mining(CharacterComponent& character) const;
+};
