@@ -1,0 +1,36 @@
+#include "interface/SettingsData.h"
+
+#include "engine/storage/PreferenceStore.h"
+
+namespace Snippets::Settings {
+
+namespace {
+
+bool Load(std::string_view key) {
+    const engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    if (!store.HasKey(key)) {
+        return true;
+    }
+    // A text under the key is a stored value other than 1, so it reads as off.
+    return store.GetInt(key, 0) == 1;
+}
+
+void Store(std::string_view key, bool state) {
+    engine::PreferenceStore::Current().SetInt(key, state ? 1 : 0);
+}
+
+} // namespace
+
+SettingsData::SettingsData() : soundState(Load(SoundKey)), hapticState(Load(HapticKey)) {}
+
+void SettingsData::SwitchSound() {
+    soundState = !soundState;
+    Store(SoundKey, soundState);
+}
+
+void SettingsData::SwitchHaptic() {
+    hapticState = !hapticState;
+    Store(HapticKey, hapticState);
+}
+
+} // namespace Snippets::Settings

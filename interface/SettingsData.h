@@ -1,0 +1,27 @@
+#pragma once
+// The settings panel's own sound and haptic switches, one integer per key in
+// the preference store: 1 is on, anything else stored is off, no key is on.
+#include <string_view>
+
+namespace Snippets::Settings {
+
+class SettingsData {
+public:
+    static constexpr std::string_view SoundKey = "game.sound.state";
+    static constexpr std::string_view HapticKey = "game.haptic.state";
+
+    SettingsData();
+
+    bool SoundState() const { return soundState; }
+    bool HapticState() const { return hapticState; }
+
+    // Each flips one switch and stores it at once.
+    void SwitchSound();
+    void SwitchHaptic();
+
+private:
+    bool soundState = true;
+    bool hapticState = true;
+};
+
+} // namespace Snippets::Settings

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the settings panels and the debug cheats.
+void RegisterSettingsTypes();

@@ -1,0 +1,59 @@
+#include "interface/SettingsUI.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace Snippets::Settings {
+
+namespace {
+
+void ShowSprite(const engine::Ref<engine::Button>& button, const engine::SpriteId& sprite) {
+    if (engine::Button* b = button.Get()) {
+        if (auto* image = b->gameObject().GetComponent<engine::Image>()) {
+            image->sprite = sprite;
+        }
+    }
+}
+
+template <class F> void Bind(const engine::Ref<engine::Button>& button, SettingsUI& panel, F action) {
+    if (engine::Button* b = button.Get()) {
+        b->onClick.AddListener([self = engine::Ref<SettingsUI>(panel), action] {
+            if (SettingsUI* live = self.Get()) {
+                (live->*action)();
+            }
+        });
+    }
+}
+
+} // namespace
+
+void SettingsUI::Start() {
+    _data.emplace();
+    Bind(_soundButton, *this, &SettingsUI::SwitchSound);
+    Bind(_hapticButton, *this, &SettingsUI::SwitchHaptic);
+    RefreshSound();
+    RefreshHaptic();
+}
+
+void SettingsUI::SwitchSound() {
+    _data->SwitchSound();
+    OnSoundStateChanged.Dispatch(_data->SoundState());
+    RefreshSound();
+}
+
+void SettingsUI::SwitchHaptic() {
+    _data->SwitchHaptic();
+    OnHapticStateChanged.Dispatch(_data->HapticState());
+    RefreshHaptic();
+}
+
+void SettingsUI::RefreshSound() {
+    ShowSprite(_soundButton, _data->SoundState() ? _soundEnabledSprite : _soundDisabledSprite);
+}
+
+void SettingsUI::RefreshHaptic() {
+    ShowSprite(_hapticButton, _data->HapticState() ? _hapticEnabledSprite : _hapticDisabledSprite);
+}
+
+} // namespace Snippets::Settings

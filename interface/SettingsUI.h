@@ -1,0 +1,55 @@
+#pragma once
+// A self-contained settings panel with sound and haptic switches of its own
+// (SettingsData). Nothing in the game listens to its events yet.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render_data/Sprite.h"
+#include "engine/signals/Signal.h"
+#include "interface/SettingsData.h"
+
+#include <optional>
+
+namespace engine {
+class Button;
+} // namespace engine
+
+namespace Snippets::Settings {
+
+class SettingsUI : public engine::Component {
+public:
+    engine::Signal<bool> OnSoundStateChanged;
+    engine::Signal<bool> OnHapticStateChanged;
+
+    bool SoundState() const { return _data->SoundState(); }
+    bool HapticState() const { return _data->HapticState(); }
+    engine::Button* CloseButton() const { return _closeButton.Get(); }
+
+    void Start() override;
+    void SwitchSound();
+    void SwitchHaptic();
+
+    template <class F> static void Fields(F& f) {
+        f("_soundEnabledSprite", &SettingsUI::_soundEnabledSprite);
+        f("_soundDisabledSprite", &SettingsUI::_soundDisabledSprite);
+        f("_hapticEnabledSprite", &SettingsUI::_hapticEnabledSprite);
+        f("_hapticDisabledSprite", &SettingsUI::_hapticDisabledSprite);
+        f("_soundButton", &SettingsUI::_soundButton);
+        f("_hapticButton", &SettingsUI::_hapticButton);
+        f("_closeButton", &SettingsUI::_closeButton);
+    }
+
+private:
+    void RefreshSound();
+    void RefreshHaptic();
+
+    engine::SpriteId _soundEnabledSprite;
+    engine::SpriteId _soundDisabledSprite;
+    engine::SpriteId _hapticEnabledSprite;
+    engine::SpriteId _hapticDisabledSprite;
+    engine::Ref<engine::Button> _soundButton;
+    engine::Ref<engine::Button> _hapticButton;
+    engine::Ref<engine::Button> _closeButton;
+    std::optional<SettingsData> _data;
+};
+
+} // namespace Snippets::Settings

@@ -1,0 +1,42 @@
+#pragma once
+// One mission of the chain, as authored.
+#include "engine/render_data/Sprite.h"
+#include "model/GameEnums.h"
+
+#include <string>
+#include <vector>
+
+struct MissionObject {
+    // GetResource, Build or Upgrade: decides the check made at take-up.
+    EMissionType generalMissionType = EMissionType::GetResource;
+    // Reports of exactly this kind advance the mission.
+    EMissionType missionType = EMissionType::GetTree;
+    EObjectType objectType = EObjectType::None;
+    EResourceType resourceType = EResourceType::Money;
+    std::string description;
+    int count = 1;
+    int rewardCount = 0;
+    engine::SpriteId sprite;
+    // Granted every time the mission is taken up.
+    int addMoney = 0;
+    // Analytics step name; empty outside the tutorial.
+    std::string eventName;
+    // Scene tags shown by the camera tour, in order.
+    std::vector<std::string> cameraTargets;
+    std::string arrowTarget;
+
+    template <class F> static void Fields(F& f) {
+        f("generalMissionType", &MissionObject::generalMissionType);
+        f("missionType", &MissionObject::missionType);
+        f("objectType", &MissionObject::objectType);
+        f("resourceType", &MissionObject::resourceType);
+        f("description", &MissionObject::description);
+        f("count", &MissionObject::count);
+        f("rewardCount", &MissionObject::rewardCount);
+        f("sprite", &MissionObject::sprite);
+        f("addMoney", &MissionObject::addMoney);
+        f("eventName", &MissionObject::eventName);
+        f("cameraTargets", &MissionObject::cameraTargets);
+        f("arrowTarget", &MissionObject::arrowTarget);
+    }
+};

@@ -1,0 +1,354 @@
+#include "progression/MissionSystem.h"
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/signals/SignalHub.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "interface/BrindleHelper.h"
+#include "model/GameData.h"
+#include "model/GameSession.h"
+#include "model/GameSignals.h"
+#include "model/PlayerData.h"
+#include "player/CameraController.h"
+#include "player/PlayerComponent.h"
+#include "progression/MissionsConfig.h"
+#include "progression/TutorIncomeConnector.h"
+#include "progression/TutorialArrowComponent.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float WindowScaleDuration = 0.3f;
+constexpr float ClaimCloseDelay = 0.5f;
+constexpr float ArrowHeight = 8;
+constexpr float ArrowSwitchDistance = 5.5f;
+
+std::string Progress(int value, int count) {
+    return std::to_string(value) + "/" + std::to_string(count);
+}
+
+// UI elements are placed by their rect; anything else by its transform.
+engine::Vec3 ScreenPoint(engine::Transform& t) {
+    if (auto* rect = t.gameObject().GetComponent<engine::RectTransform>()) {
+        const engine::Vec2 p = rect->ScreenPosition();
+        return {p.x, p.y, 0};
+    }
+    return t.position();
+}
+
+void SetText(const engine::Ref<engine::Text>& label, std::string value) {
+    if (engine::Text* text = label.Get()) {
+        text->SetText(std::move(value));
+    }
+}
+
+void SetSprite(const engine::Ref<engine::Image>& image, const engine::SpriteId& sprite) {
+    if (engine::Image* i = image.Get()) {
+        i->sprite = sprite;
+    }
+}
+
+} // namespace
+
+void MissionSystem::OnInit() {
+    if (engine::Button* claim = screen->MissionWindow().claimButton.Get()) {
+        claim->onClick.AddListener([self = engine::Ref<MissionSystem>(this)] {
+            if (MissionSystem* live = self.Get()) {
+                live->Claim();
+            }
+        });
+    }
+    TryGetMission();
+}
+
+void MissionSystem::TryGetMission() {
+    _mission = missionsConfig != nullptr ? missionsConfig->GetMission(player->missionIndex) : nullptr;
+    if (_mission == nullptr) {
+        Unsubscribe();
+        return;
+    }
+    ++tourCount;
+    const MissionObject& mission = *_mission;
+    BrindleHelper& analytics = BrindleHelper::Instance();
+    if (player->missionIndex == 0) {
+        analytics.CustomEvent("tutorial_started");
+    }
+    analytics.MissionStart(player->missionIndex + 1, AnalyticsParam("mission_name", mission.description),
+                           AnalyticsParam("mission_reward", mission.rewardCount));
+
+    const MissionTitleWindow& title = screen->MissionTitle();
+    engine::GameObject* banner = title.window.Get();
+    if (banner != nullptr) {
+        banner->transform().SetLocalScale(engine::Vec3{0});
+        banner->SetActive(true);
+    }
+    if (engine::Slider* slider = title.progressSlider.Get()) {
+        slider->SetMaxValue(static_cast<float>(mission.count));
+        slider->SetValue(static_cast<float>(player->missionValue));
+    }
+    SetText(title.missionDescriptionText, mission.description);
+    SetText(title.missionCountText, Progress(player->missionValue, mission.count));
+    SetText(title.rewardCountText, std::to_string(mission.rewardCount));
+    SetSprite(title.image, mission.sprite);
+
+    Resource& money = player->resourcesData.GetRes(EResourceType::Money);
+    money.SetRes(money.Res() + mission.addMoney);
+
+    if (banner != nullptr) {
+        engine::Tweens().Scale(banner->transform(), 1, WindowScaleDuration);
+    }
+    if (!_subscribed) {
+        Subscribe();
+    }
+    if (TryCompleteMission()) {
+        return;
+    }
+    StartRoutine(CameraMovement(tourCount));
+}
+
+bool MissionSystem::TryCompleteMission() {
+    const MissionObject& mission = *_mission;
+    bool complete = false;
+    switch (mission.generalMissionType) {
+    case EMissionType::GetResource:
+        complete = player->resourcesData.GetRes(mission.resourceType).Res() >= mission.count;
+        break;
+    case EMissionType::Upgrade:
+        complete = player->upgradeData.GetMillLevel(mission.objectType) > 0;
+        break;
+    case EMissionType::Build:
+        complete = player->buildData.GetObjectData(mission.objectType).IsBuild();
+        break;
+    default:
+        break;
+    }
+    if (complete) {
+        CompleteMission();
+    }
+    return complete;
+}
+
+void MissionSystem::CheckMissionProgress(EMissionType type) {
+    if (_opened || _mission == nullptr || type != _mission->missionType) {
+        return;
+    }
+    // One report is one step, whatever amount it stood for.
+    player->missionValue += 1;
+    engine::Slider* slider = screen->MissionTitle().progressSlider.Get();
+    float value = static_cast<float>(player->missionValue);
+    float maximum = static_cast<float>(_mission->count);
+    if (slider != nullptr) {
+        slider->SetValue(value);
+        value = slider->value();
+        maximum = slider->maxValue();
+    } else {
+        value = std::fmin(value, maximum);
+    }
+    SetText(screen->MissionTitle().missionCountText,
+            Progress(static_cast<int>(std::lround(value)), _mission->count));
+    RequestGameSave();
+    if (value >= maximum) {
+        CompleteMission();
+    }
+}
+
+void MissionSystem::CompleteMission() {
+    const MissionObject& mission = *_mission;
+    if (TutorialArrowComponent* arrow = game->tutorialArrowComponent.Get()) {
+        arrow->Deactivate();
+    }
+    _opened = true;
+    game->canMove = false;
+
+    const MissionRewardWindow& reward = screen->MissionWindow();
+    if (engine::Button* claim = reward.claimButton.Get()) {
+        claim->interactable = true;
+    }
+    SetSprite(reward.image, mission.sprite);
+    SetText(reward.missionDescriptionText, mission.description);
+    SetText(reward.rewardText, std::to_string(mission.rewardCount));
+    engine::GameObject* window = reward.window.Get();
+    if (window != nullptr) {
+        window->transform().SetLocalScale(engine::Vec3{0});
+        window->SetActive(true);
+    }
+
+    BrindleHelper& analytics = BrindleHelper::Instance();
+    if (!mission.eventName.empty()) {
+        analytics.CustomEvent("tutorial_step" + std::to_string(player->missionIndex + 1) + "_" +
+                              mission.eventName);
+        if (!player->tutorCompleted && mission.eventName == "build_elevator") {
+            analytics.CustomEvent("tutorial_completed");
+            player->tutorCompleted = true;
+            RequestGameSave();
+        }
+    }
+    analytics.MissionComplete(AnalyticsParam("mission_name", mission.description),
+                              AnalyticsParam("mission_reward", mission.rewardCount));
+
+    engine::TweenService& tweens = engine::Tweens();
+    auto sequence = tweens.Sequence();
+    if (engine::GameObject* banner = screen->MissionTitle().window.Get()) {
+        sequence.Append(tweens.Scale(banner->transform(), 0, WindowScaleDuration));
+    }
+    if (window != nullptr) {
+        sequence.Append(tweens.Scale(window->transform(), 1, WindowScaleDuration));
+    }
+}
+
+void MissionSystem::Claim() {
+    const MissionRewardWindow& reward = screen->MissionWindow();
+    engine::Button* claim = reward.claimButton.Get();
+    // The button is switched off on the first press; a second press, or a
+    // call with no reward on offer, pays nothing.
+    if (!_opened || _mission == nullptr || (claim != nullptr && !claim->interactable)) {
+        return;
+    }
+    if (claim != nullptr) {
+        claim->interactable = false;
+    }
+    const engine::Vec3 from =
+        reward.spawnMoneyPos.Get() != nullptr ? ScreenPoint(*reward.spawnMoneyPos) : engine::Vec3{0};
+    engine::SignalHub::Get<AddResourceSignal>().Dispatch(
+        ResourceAddData(from, _mission->rewardCount, EResourceType::Money, false, true,
+                        engine::Ref<engine::Transform>(screen->FlyParent())),
+        false);
+    player->missionIndex += 1;
+    player->missionValue = 0;
+    RequestGameSave();
+
+    auto next = [self = engine::Ref<MissionSystem>(this)] {
+        if (MissionSystem* live = self.Get()) {
+            live->game->canMove = true;
+            live->_opened = false;
+            live->TryGetMission();
+        }
+    };
+    engine::GameObject* window = reward.window.Get();
+    if (window == nullptr) {
+        next();
+        return;
+    }
+    engine::Tweens()
+        .Scale(window->transform(), 0, WindowScaleDuration)
+        .SetDelay(ClaimCloseDelay)
+        .OnComplete(std::move(next));
+}
+
+void MissionSystem::Subscribe() {
+    PlayerComponent* playerComponent = game->playerComponent.Get();
+    if (playerComponent == nullptr) {
+        engine::Log::Error(
+            "MissionSystem: no player in the scene registry, so no mission progress can be heard");
+        return;
+    }
+    _subscribed = true;
+    listener = playerComponent->OnMissionProgression.AddListener(
+        [this](EMissionType type) { CheckMissionProgress(type); }, LifeToken());
+}
+
+void MissionSystem::Unsubscribe() {
+    _subscribed = false;
+    if (PlayerComponent* playerComponent = game->playerComponent.Get();
+        playerComponent != nullptr && listener != 0) {
+        playerComponent->OnMissionProgression.RemoveListener(listener);
+    }
+    listener = 0;
+}
+
+engine::Transform* MissionSystem::Tagged(const std::string& tag, const char* what) const {
+    if (engine::GameObject* object = gameObject().scene()->FindWithTag(tag)) {
+        return &object->transform();
+    }
+    engine::Log::Error("MissionSystem: mission " + std::to_string(player->missionIndex) + " names " + what +
+                       " \"" + tag + "\", but no active scene object carries that tag");
+    return nullptr;
+}
+
+engine::Routine MissionSystem::CameraMovement(int tour) {
+    const MissionObject& mission = *_mission;
+    if (mission.cameraTargets.empty()) {
+        TrySetTutorArrow();
+        co_return;
+    }
+    CameraController* cameras = CameraController::Instance();
+    if (cameras == nullptr) {
+        engine::Log::Error("MissionSystem: no camera controller for the mission tour");
+        TrySetTutorArrow();
+        co_return;
+    }
+    game->canMove = false;
+    const engine::Ref<MissionSystem> self(this);
+    for (std::size_t i = 0; i < mission.cameraTargets.size(); ++i) {
+        if (tour != tourCount) {
+            break; // the mission was claimed during the tour
+        }
+        if (i >= cameras->tutorCameras.size()) {
+            engine::Log::Error("MissionSystem: mission " + std::to_string(player->missionIndex) + " tours " +
+                               std::to_string(mission.cameraTargets.size()) +
+                               " places but the camera controller has " +
+                               std::to_string(cameras->tutorCameras.size()) + " tour cameras");
+            break;
+        }
+        engine::Transform* target = Tagged(mission.cameraTargets[i], "the camera target");
+        if (target == nullptr) {
+            continue;
+        }
+        const int index = static_cast<int>(i);
+        cameras->GetTutorCamera(index).Follow().Reset(target);
+        cameras->SwitchTutorCameraWithDelay(index, 1, 0.1f, [self, index, tour] {
+            if (MissionSystem* live = self.Get(); live != nullptr && live->tourCount == tour) {
+                live->TutorAction(index);
+            }
+        });
+        co_await engine::WaitForSeconds{2};
+    }
+    cameras->SwitchToFollow(1, 0.5f, [self, tour] {
+        MissionSystem* live = self.Get();
+        // A mission finished during its tour keeps the player still until the claim.
+        if (live != nullptr && live->tourCount == tour && !live->_opened) {
+            live->TrySetTutorArrow();
+        }
+    });
+}
+
+void MissionSystem::TrySetTutorArrow() {
+    game->canMove = true;
+    if (_mission == nullptr || _mission->arrowTarget == defaultArrowTag) {
+        return;
+    }
+    TutorialArrowComponent* arrow = game->tutorialArrowComponent.Get();
+    engine::Transform* target = Tagged(_mission->arrowTarget, "the arrow target");
+    if (arrow == nullptr) {
+        engine::Log::Error("MissionSystem: no guide arrow in the scene registry");
+        return;
+    }
+    if (target != nullptr) {
+        arrow->SetTarget(target, true, ArrowHeight, ArrowSwitchDistance);
+    }
+}
+
+void MissionSystem::TutorAction(int cameraIndex) {
+    if (!player->wiresTutor || player->missionIndex != 2) {
+        return;
+    }
+    auto& wires = engine::SignalHub::Get<ActivateTutorWire>();
+    if (cameraIndex == 1) {
+        wires.Dispatch(EObjectType::WaterMill1, true, true);
+    } else if (cameraIndex == 2) {
+        player->wiresTutor = false;
+        wires.Dispatch(EObjectType::Income1, true, false);
+        wires.Dispatch(EObjectType::Exchanger1, false, false);
+        ConnectTutorIncome(*game, EObjectType::Income1);
+        RequestGameSave();
+    }
+}

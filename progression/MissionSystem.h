@@ -1,0 +1,54 @@
+#pragma once
+// Runs the mission chain: one mission at a time in the HUD banner, progress
+// from the player's mission reports, a reward window with a claim, camera
+// tours and the guide arrow for each new mission. Progress lives in the
+// player data so a restart takes the mission up again where it was.
+#include "engine/core/Routine.h"
+#include "engine/signals/Signal.h"
+#include "framework/GameSystem.h"
+#include "interface/GameUIScreen.h"
+#include "model/GameEnums.h"
+
+#include <string>
+
+class MissionsConfig;
+struct MissionObject;
+
+class MissionSystem : public Corvel::GameSystemWithScreen<GameUIScreen> {
+public:
+    // A mission whose arrow target equals this shows no arrow.
+    std::string defaultArrowTag;
+    const MissionsConfig* missionsConfig = nullptr;
+
+    void OnInit() override;
+
+    const MissionObject* CurrentMission() const { return _mission; }
+    bool Subscribed() const { return _subscribed; }
+    bool RewardOpen() const { return _opened; }
+
+    template <class F> static void Fields(F& f) {
+        f("defaultArrowTag", &MissionSystem::defaultArrowTag);
+        f("missionsConfig", &MissionSystem::missionsConfig);
+    }
+
+private:
+    void TryGetMission();
+    bool TryCompleteMission();
+    void CheckMissionProgress(EMissionType type);
+    void CompleteMission();
+    void Claim();
+    void Subscribe();
+    void Unsubscribe();
+    engine::Routine CameraMovement(int tour);
+    void TrySetTutorArrow();
+    void TutorAction(int cameraIndex);
+    engine::Transform* Tagged(const std::string& tag, const char* what) const;
+
+    const MissionObject* _mission = nullptr;
+    bool _subscribed = false;
+    bool _opened = false;
+    engine::ListenerId listener = 0;
+    // Bumped on each take-up, so a tour that outlives its mission does not
+    // steer the next one.
+    int tourCount = 0;
+};

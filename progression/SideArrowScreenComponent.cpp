@@ -1,0 +1,163 @@
+#include "progression/SideArrowScreenComponent.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "model/GameData.h"
+#include "model/GameSession.h"
+#include "player/PlayerComponent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace {
+
+constexpr float Tiny = 1e-5f;
+
+engine::Vec3 NormalizedOrZero(const engine::Vec3& v) {
+    const float length = glm::length(v);
+    return length <= Tiny ? engine::Vec3{0} : v / length;
+}
+
+engine::Vec2 NormalizedOrZero(const engine::Vec2& v) {
+    const float length = glm::length(v);
+    return length <= Tiny ? engine::Vec2{0} : v / length;
+}
+
+} // namespace
+
+SideArrowScreenComponent& SideArrowScreenComponent::PreStart(engine::Camera* camera,
+                                                             engine::Transform* centerTransform,
+                                                             engine::Transform* target) {
+    cam.Reset(camera);
+    center.Reset(centerTransform);
+    Target.Reset(target);
+    work = true;
+    return *this;
+}
+
+void SideArrowScreenComponent::Work(bool status) {
+    work = status;
+    if (engine::Transform* a = arrow.Get()) {
+        a->gameObject().SetActive(status);
+    }
+    if (center.Get() == nullptr) {
+        const GameData* game = SessionGameData();
+        if (PlayerComponent* player = game != nullptr ? game->playerComponent.Get() : nullptr) {
+            center.Reset(&player->transform());
+        }
+    }
+}
+
+void SideArrowScreenComponent::SetIcon(const engine::SpriteId& sprite) {
+    if (engine::Image* image = icon.Get()) {
+        image->sprite = sprite;
+    }
+}
+
+void SideArrowScreenComponent::Start() {
+    cam.Reset(engine::Camera::main());
+}
+
+bool SideArrowScreenComponent::WorldPointInScreenBounds(const engine::Vec3& point,
+                                                        const engine::Camera& camera, float t) {
+    screenPosition = camera.WorldToViewportPoint(point);
+    return t <= screenPosition.x && screenPosition.x <= 1 - t && t <= screenPosition.y &&
+           screenPosition.y <= 1 - t;
+}
+
+void SideArrowScreenComponent::Update() {
+    engine::Transform* target = Target.Get();
+    const engine::Camera* camera = cam.Get();
+    if (target == nullptr || !work || camera == nullptr) {
+        Active(false);
+        return;
+    }
+    const bool inBounds = WorldPointInScreenBounds(target->position(), *camera, treshold);
+    if (hideIfOnScreen == inBounds) {
+        Active(false);
+        return;
+    }
+    Active(true);
+    const engine::Transform* from = center.Get();
+    engine::Vec3 d = target->position() - (from != nullptr ? from->position() : engine::Vec3{0});
+    d.y = 0;
+    d = NormalizedOrZero(d);
+    if (d == engine::Vec3{0}) {
+        // Straight above or below the centre: no direction, so stay where it was.
+        return;
+    }
+    if (engine::Transform* a = arrow.Get()) {
+        a->SetRotation(GetScreenRotationFromWorldDirection(d, *camera));
+    }
+    const engine::Vec2 pixels = GetClampedScreenPositionFromWorldPoint(d, *camera, treshold);
+    if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) {
+        rect->SetScreenPosition(pixels);
+    } else {
+        transform().SetPosition({pixels.x, pixels.y, 0});
+    }
+}
+
+void SideArrowScreenComponent::Active(bool status) {
+    if (status == active) {
+        return;
+    }
+    transform().SetLocalScale(engine::Vec3{status ? 1.0f : 0.0f});
+    active = status;
+}
+
+engine::Vec2 SideArrowScreenComponent::ScreenDirection(const engine::Vec3& direction,
+                                                       const engine::Camera& camera) {
+    const engine::Vec3 forward = camera.transform().forward();
+    engine::Vec3 onPlane = direction;
+    const float forwardSquared = glm::dot(forward, forward);
+    if (forwardSquared > 0) {
+        onPlane -= forward * (glm::dot(direction, forward) / forwardSquared);
+    }
+    onPlane = NormalizedOrZero(onPlane);
+    const engine::Vec2 flat{onPlane.x, onPlane.z};
+    const float yaw = glm::radians(camera.transform().eulerAngles().y);
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    return {flat.x * c - flat.y * s, flat.x * s + flat.y * c};
+}
+
+engine::Quat SideArrowScreenComponent::GetScreenRotationFromWorldDirection(const engine::Vec3& direction,
+                                                                           const engine::Camera& camera) {
+    const engine::Vec2 s = NormalizedOrZero(ScreenDirection(direction, camera));
+    // Looking along +z with s as up, then half a turn: the graphic's local
+    // down axis ends up along s.
+    const float upAngle = glm::degrees(std::atan2(-s.x, s.y));
+    return engine::math::Euler({0, 0, upAngle + 180});
+}
+
+engine::Vec2 SideArrowScreenComponent::GetClampedScreenPositionFromWorldPoint(const engine::Vec3& direction,
+                                                                              const engine::Camera& camera,
+                                                                              float t) {
+    const engine::Vec2 s = ScreenDirection(direction, camera);
+    const auto width = static_cast<float>(camera.pixelWidth());
+    const auto height = static_cast<float>(camera.pixelHeight());
+    const float m = std::max(width, height);
+    const float g = s.x * m * 1.5f;
+    const float h = s.y * m * 1.5f;
+    const float insetWidth = width - m * t;
+    const float insetHeight = height - m * t;
+    const float r = (insetWidth / insetHeight) * (std::abs(h) - insetHeight);
+    const float q = std::abs(g) - insetWidth;
+    const bool throughTopOrBottom = r >= q;
+    const float edge = throughTopOrBottom ? insetHeight : insetWidth;
+    const float length = std::sqrt(g * g + h * h);
+    float angle = 0;
+    if (length >= 1e-15f) {
+        angle = glm::degrees(std::acos(std::clamp(h / length, -1.0f, 1.0f)));
+    }
+    const float c = std::cos(glm::radians(throughTopOrBottom ? angle : angle + 90));
+    const float k = length / std::abs(edge * 0.5f / c);
+    if (!(k > 0) || !std::isfinite(k)) {
+        return {width * 0.5f, height * 0.5f};
+    }
+    return {g / k + width * 0.5f, h / k + height * 0.5f};
+}

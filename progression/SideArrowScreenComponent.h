@@ -1,0 +1,66 @@
+#pragma once
+// A screen-edge indicator: while its target is off screen, it sits on the
+// inset screen border in the target's direction with its arrow turned to it.
+// Shown and hidden through its scale, so it keeps updating.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render_data/Sprite.h"
+
+namespace engine {
+class Camera;
+class Image;
+class Transform;
+} // namespace engine
+
+class SideArrowScreenComponent : public engine::Component {
+public:
+    bool hideIfOnScreen = true;
+    // Fraction of the viewport: on-screen margin and border inset.
+    float treshold = 0.05f;
+    engine::Ref<engine::Transform> arrow;
+    engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Transform> Target;
+    engine::Ref<engine::Transform> center;
+    engine::Ref<engine::Camera> cam;
+    bool work = true;
+
+    SideArrowScreenComponent& PreStart(engine::Camera* camera, engine::Transform* centerTransform,
+                                       engine::Transform* target);
+    void Work(bool status);
+    void SetIcon(const engine::SpriteId& sprite);
+
+    bool Shown() const { return active; }
+    engine::Vec3 ScreenPosition() const { return screenPosition; }
+
+    void Start() override;
+    void Update() override;
+
+    // The viewport point is stored in screenPosition; depth is not tested.
+    bool WorldPointInScreenBounds(const engine::Vec3& point, const engine::Camera& camera, float t);
+
+    // On-screen direction (x right, y up) of a world direction, not normalised.
+    static engine::Vec2 ScreenDirection(const engine::Vec3& direction, const engine::Camera& camera);
+    // Turns the arrow's local down axis along the on-screen direction.
+    static engine::Quat GetScreenRotationFromWorldDirection(const engine::Vec3& direction,
+                                                            const engine::Camera& camera);
+    // Pixels on the border of the screen inset by max(W, H) * t.
+    static engine::Vec2 GetClampedScreenPositionFromWorldPoint(const engine::Vec3& direction,
+                                                               const engine::Camera& camera, float t);
+
+    template <class F> static void Fields(F& f) {
+        f("hideIfOnScreen", &SideArrowScreenComponent::hideIfOnScreen);
+        f("treshold", &SideArrowScreenComponent::treshold);
+        f("arrow", &SideArrowScreenComponent::arrow);
+        f("icon", &SideArrowScreenComponent::icon);
+        f("Target", &SideArrowScreenComponent::Target);
+        f("center", &SideArrowScreenComponent::center);
+        f("work", &SideArrowScreenComponent::work);
+    }
+
+private:
+    void Active(bool status);
+
+    bool active = true;
+    engine::Vec3 screenPosition{0};
+};

@@ -1,0 +1,80 @@
+#include "progression/tutorial/TutorialDataController.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+namespace Snippets::Tutorial {
+
+namespace {
+
+void KeepDamaged(engine::PreferenceStore& store, std::string_view text) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const std::string aside =
+        std::string(TutorialDataController::saveKey) + ".damaged." + std::to_string(seconds);
+    store.SetString(aside, text);
+    engine::Log::Error("Tutorial: the stored progress under \"" +
+                       std::string(TutorialDataController::saveKey) +
+                       "\" is not readable; it is kept under \"" + aside + "\"");
+}
+
+} // namespace
+
+TutorialDataController::TutorialDataController() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    if (store.HasKey(saveKey)) {
+        // A non-text value reads as the empty text, which is damaged too.
+        const std::string text = store.GetString(saveKey);
+        if (!FromJson(text, data)) {
+            KeepDamaged(store, text);
+        }
+    }
+    nodesMap.insert(data.CompletedNodes.begin(), data.CompletedNodes.end());
+}
+
+void TutorialDataController::CompleteNode(const std::string& key) {
+    engine::Log::Info("Node with key: " + key + " completed");
+    data.CompletedNodes.push_back(key);
+    nodesMap.insert(key);
+    Save();
+}
+
+void TutorialDataController::Save() const {
+    engine::PreferenceStore::Current().SetString(saveKey, ToJson(data));
+}
+
+void TutorialDataController::Reset() {
+    data.CompletedNodes.clear();
+    nodesMap.clear();
+}
+
+std::string TutorialDataController::ToJson(const TutorialData& data) {
+    return nlohmann::json{{"CompletedNodes", data.CompletedNodes}}.dump();
+}
+
+bool TutorialDataController::FromJson(std::string_view text, TutorialData& out) {
+    out.CompletedNodes.clear();
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (!parsed.is_object()) {
+        return false;
+    }
+    const auto nodes = parsed.find("CompletedNodes");
+    if (nodes == parsed.end() || !nodes->is_array()) {
+        return false;
+    }
+    bool whole = parsed.size() == 1;
+    for (const auto& key : *nodes) {
+        if (key.is_string()) {
+            out.CompletedNodes.push_back(key.get<std::string>());
+        } else {
+            whole = false;
+        }
+    }
+    return whole;
+}
+
+} // namespace Snippets::Tutorial
