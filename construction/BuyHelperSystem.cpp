@@ -1,0 +1,186 @@
+#include "construction/BuyHelperSystem.h"
+
+#include "construction/BuyHelperComponent.h"
+#include "construction/FillZoneExtension.h"
+#include "construction/IncomeComponent.h"
+#include "construction/Required.h"
+#include "construction/SpendPieces.h"
+#include "construction/ZoneFillerComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render_data/ParticleEffect.h"
+#include "engine/signals/SignalHub.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/CollisionListener.h"
+#include "interface/BrindleHelper.h"
+#include "model/GameData.h"
+#include "model/GameSession.h"
+#include "model/GameSignals.h"
+#include "model/HelpersConfig.h"
+#include "model/PlayerData.h"
+#include "model/ResourceConfig.h"
+#include "player/PlayerComponent.h"
+#include "resources/HelperComponent.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float FillSeconds = 1.0f;
+constexpr float ShowSeconds = 0.1f;
+
+template <class T> void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
+    const bool known =
+        std::any_of(list.begin(), list.end(), [item](const auto& ref) { return ref.Get() == item; });
+    if (!known) {
+        list.emplace_back(item);
+    }
+}
+
+} // namespace
+
+void BuyHelperSystem::OnInit() {
+    Corvel::CollisionListener& listener =
+        Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
+    listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
+    listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
+    engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
+        [this](EResourceType type) { ResourceListener(type); });
+    engine::SignalHub::Get<BuildSignal>().AddListener([this](EObjectType type) { BuildListener(type); });
+    CheckAll();
+}
+
+const HelpersConfig& BuyHelperSystem::Config() const {
+    return Required(helpersConfig, "BuyHelperSystem helpersConfig");
+}
+
+void BuyHelperSystem::ResourceListener(EResourceType /*type*/) {
+    CheckAll();
+}
+
+void BuyHelperSystem::BuildListener(EObjectType type) {
+    CheckHelper(type);
+}
+
+void BuyHelperSystem::CheckAll() {
+    const auto incomes = game->incomeComponents;
+    for (const auto& ref : incomes) {
+        if (IncomeComponent* income = ref.Get()) {
+            CheckHelper(income->ObjectType);
+        }
+    }
+}
+
+void BuyHelperSystem::CheckHelper(EObjectType type) {
+    IncomeComponent* income = nullptr;
+    for (const auto& ref : game->incomeComponents) {
+        if (IncomeComponent* candidate = ref.Get(); candidate != nullptr && candidate->ObjectType == type) {
+            income = candidate;
+            break;
+        }
+    }
+    if (income == nullptr) {
+        return;
+    }
+    const std::string name = "IncomeComponent '" + income->gameObject().name + "' ";
+    BuyHelperComponent& pad = Required(income->BuyHelper.Get(), name + "BuyHelper");
+    PriceZoneFillerComponent& filler = Required(pad.ZoneFiller.Get(), name + "pad ZoneFiller");
+    HelperComponent& helper = Required(income->Helper.Get(), name + "Helper");
+    const bool shown = income->HaveEnergy && player->buildData.GetObjectData(type).IsBuild();
+    pad.gameObject().SetActive(shown);
+    filler.gameObject().SetActive(shown);
+    helper.gameObject().SetActive(shown);
+    if (!shown) {
+        return;
+    }
+    engine::TweenService& tweens = engine::Tweens();
+    if (player->helpersData.GetObjectData(type).IsBuy()) {
+        if (auto* collider = pad.gameObject().GetComponent<engine::Collider>()) {
+            collider->SetEnabled(false);
+        }
+        tweens.Scale(pad.transform(), 0.0f, ShowSeconds);
+        tweens.Scale(filler.transform(), 0.0f, ShowSeconds);
+        engine::Ref<HelperComponent> helperRef(helper);
+        tweens.Scale(helper.transform(), 1.0f, ShowSeconds).OnComplete([this, helperRef] {
+            HelperComponent* live = helperRef.Get();
+            if (live == nullptr) {
+                return;
+            }
+            // Home is where it first stood once bought.
+            if (glm::dot(live->StartPosition, live->StartPosition) < 1e-10f) {
+                live->StartPosition = live->transform().position();
+            }
+            AddOnce(game->helperComponents, live);
+            AddOnce<CharacterComponent>(game->characterComponents, live);
+        });
+        return;
+    }
+    EResourceType resource = EResourceType::Money;
+    const int price = Config().GetPrice(type, resource);
+    tweens.Scale(helper.transform(), 0.0f, ShowSeconds);
+    Required(filler.PriceText.Get(), name + "pad PriceText").SetText(std::to_string(price));
+    Required(filler.ResourceIcon.Get(), name + "pad ResourceIcon").sprite =
+        game->resourcesDict.at(resource)->Sprite;
+    const float x = player->resourcesData.GetRes(resource).Res() < price ? 0.5f : 1.0f;
+    Required(filler.Back.Get(), name + "pad Back").color = engine::Color{x, x, x, 1};
+}
+
+void BuyHelperSystem::EnterZone(engine::Transform& other) {
+    auto* pad = other.gameObject().GetComponent<BuyHelperComponent>();
+    if (pad == nullptr) {
+        return;
+    }
+    IncomeComponent& income =
+        Required(pad->Income(), "BuyHelperComponent '" + pad->gameObject().name + "' income");
+    EResourceType resource = EResourceType::Money;
+    const int price = Config().GetPrice(income.ObjectType, resource);
+    if (player->resourcesData.GetRes(resource).Res() < price) {
+        return;
+    }
+    engine::Ref<IncomeComponent> incomeRef(income);
+    FillZoneExtension::EnterFillZone(
+        Required(pad->ZoneFiller.Get(), "BuyHelperComponent ZoneFiller"),
+        [this, incomeRef] {
+            if (IncomeComponent* live = incomeRef.Get()) {
+                BuyHelper(*live);
+            }
+        },
+        FillSeconds);
+}
+
+void BuyHelperSystem::ExitZone(engine::Transform& other) {
+    if (auto* pad = other.gameObject().GetComponent<BuyHelperComponent>()) {
+        FillZoneExtension::ExitFillZone(Required(pad->ZoneFiller.Get(), "BuyHelperComponent ZoneFiller"));
+    }
+}
+
+void BuyHelperSystem::BuyHelper(IncomeComponent& income) {
+    ::BuyHelper& record = player->helpersData.GetObjectData(income.ObjectType);
+    EResourceType resource = EResourceType::Money;
+    const int price = Config().GetPrice(income.ObjectType, resource);
+    Resource& counter = player->resourcesData.GetRes(resource);
+    // Never sell twice, nor on credit if the counter fell during the fill.
+    if (record.IsBuy() || counter.Res() < price) {
+        return;
+    }
+    BuyHelperComponent& pad = Required(income.BuyHelper.Get(), "IncomeComponent BuyHelper");
+    counter.SetRes(counter.Res() - price);
+    record.Buy();
+    Event(income.ObjectType);
+    if (engine::ParticleEffect* effect = pad.BuyEffect.Get()) {
+        effect->Play();
+    }
+    RequestGameSave();
+    SpendPieces(*game, Required(pad.ZoneFiller.Get(), "BuyHelperComponent ZoneFiller").transform(), resource);
+    CheckAll();
+}
+
+void BuyHelperSystem::Event(EObjectType type) {
+    const int number = static_cast<int>(type) - static_cast<int>(EObjectType::Income1) + 1;
+    if (number >= 1 && number <= 7) {
+        BrindleHelper::Instance().CustomEvent("upgrade_house_" + std::to_string(number));
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The upgrade pad of a standing mill: the mill's own trigger with a price tag.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render_data/Sprite.h"
+
+class MillComponent;
+class PriceZoneFillerComponent;
+
+class MillUpgradeComponent : public engine::Component {
+public:
+    engine::Ref<PriceZoneFillerComponent> ZoneFiller;
+    // Taken from the same object on the first frame.
+    engine::Ref<MillComponent> Mill;
+
+    void Awake() override;
+
+    // White when the player can pay, gray when not.
+    void UpdateFiller(bool haveResource, int price, const engine::SpriteId& sprite);
+
+    template <class F> static void Fields(F& f) { f("ZoneFiller", &MillUpgradeComponent::ZoneFiller); }
+};

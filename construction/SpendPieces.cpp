@@ -1,0 +1,33 @@
+#include "construction/SpendPieces.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/pool/ObjectPool.h"
+#include "model/GameData.h"
+#include "model/ResourceConfig.h"
+#include "player/PlayerComponent.h"
+#include "resources/AnimationExtension.h"
+
+void SpendPieces(const Corvel::GameData& game, engine::Transform& target, EResourceType type, int count) {
+    const engine::GameObject* original = game.resourcesDict.at(type)->PieceTemplate.Get();
+    if (original == nullptr) {
+        return; // nothing to show
+    }
+    auto& pool = engine::World::Current().GetService<engine::ObjectPool>();
+    const engine::Vec3 from = game.playerComponent->transform().position();
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject& piece = pool.Spawn(*original, from, engine::math::Identity);
+        const engine::Vec3 rotation{static_cast<float>(engine::Random::Range(0, 360)),
+                                    static_cast<float>(engine::Random::Range(0, 360)),
+                                    static_cast<float>(engine::Random::Range(0, 360))};
+        engine::Ref<engine::GameObject> spent(piece);
+        AnimationExtension::JumpSpendAnim(
+            piece.transform(), &target, engine::Vec3{0}, 0.5f, rotation, 0.5f, [spent] {
+                if (engine::GameObject* live = spent.Get()) {
+                    engine::World::Current().GetService<engine::ObjectPool>().Despawn(*live);
+                }
+            });
+    }
+}
