@@ -24,7 +24,7 @@ public:
     void SetAnimationEnabled(bool on) const;
 
     template <class F> static void Fields(F& f) {
-        f("type", &ResourceComponent::type);
+        f("resourceType", &ResourceComponent::type); // "type" names the component in content
         f("animationController", &ResourceComponent::animationController);
         f("takeEffect", &ResourceComponent::takeEffect);
         f("coll", &ResourceComponent::coll);

@@ -1,0 +1,31 @@
+#pragma once
+// The shipped scene with the resource parts wired in, for the mining,
+// pickup, accounting and helper scenarios.
+#include "GameTestSupport.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+class PlayerComponent;
+class ResourceComponent;
+class MiningPlaceComponent;
+class GameUIScreen;
+enum class EResourceType : std::int32_t;
+
+class ResourcesTest : public GameTest {
+protected:
+    void SetUp() override;
+
+    // main.json plus the resource includes; `frames` frames of 1/60 s after loading.
+    void LoadResourcesScene(engine::World& world, int frames = 2);
+
+    static PlayerComponent& ThePlayer();
+    static GameUIScreen& TheHud(engine::World& world);
+    static int Count(EResourceType type);
+    static void SetCount(EResourceType type, int value);
+    // Puts the player `distance` in front of `place`, facing it, stick centred.
+    static void StandBefore(MiningPlaceComponent& place, float distance = 1.6f);
+    static MiningPlaceComponent& PlaceNamed(engine::World& world, const std::string& name);
+    // Active pieces under the resource container.
+    static std::vector<ResourceComponent*> LoosePieces(engine::World& world);
+};
