@@ -6,11 +6,16 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render_data/RenderDataTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "construction/ConstructionTypes.h"
+#include "construction/EconomyTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "interface/InterfaceTypes.h"
 #include "model/ModelTypes.h"
 #include "player/PlayerTypes.h"
+#include "progression/MissionTypes.h"
 #include "progression/ProgressionTypes.h"
+#include "progression/UpgradeTypes.h"
+#include "resources/ResourcesTypes.h"
 
 namespace app {
 
@@ -31,6 +36,11 @@ void RegisterAllTypes() {
     RegisterPlayerTypes();
     RegisterInterfaceTypes();
     RegisterProgressionTypes();
+    RegisterResourcesTypes();
+    RegisterConstructionTypes();
+    RegisterEconomyTypes();
+    RegisterUpgradeTypes();
+    RegisterMissionTypes();  // with the settings panels
 }
 
 } // namespace app
