@@ -1,0 +1,238 @@
+#include "construction/BuildSystem.h"
+
+#include "construction/BuildComponent.h"
+#include "construction/FillZoneExtension.h"
+#include "construction/Required.h"
+#include "construction/ZoneFillerComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/services/Haptics.h"
+#include "engine/signals/SignalHub.h"
+#include "framework/CollisionListener.h"
+#include "interface/BrindleHelper.h"
+#include "model/BuildConfig.h"
+#include "model/GameData.h"
+#include "model/GameSession.h"
+#include "model/GameSignals.h"
+#include "model/PlayerData.h"
+#include "model/ResourceConfig.h"
+#include "player/PlayerComponent.h"
+#include "resources/AnimationExtension.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsMill(EObjectType type) {
+    switch (type) {
+    case EObjectType::WaterMill1:
+    case EObjectType::WaterMill2:
+    case EObjectType::WaterMill3:
+    case EObjectType::WindMill1:
+    case EObjectType::WindMill2:
+    case EObjectType::WindMill3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsHouse(EObjectType type) {
+    return type >= EObjectType::Income1 && type <= EObjectType::Income7;
+}
+
+} // namespace
+
+void BuildSystem::OnInit() {
+    Corvel::CollisionListener& listener = Required(
+        Required(game->playerComponent.Get(), "the player").CollisionListener(), "the player's listener");
+    engine::Ref<BuildSystem> self(this);
+    listener.TriggerEnterEvent.Subscribe([self](engine::Transform& other) {
+        if (BuildSystem* live = self.Get()) {
+            live->EnterTrigger(other);
+        }
+    });
+    listener.TriggetExitEvent.Subscribe([self](engine::Transform& other) {
+        if (BuildSystem* live = self.Get()) {
+            live->ExitTrigger(other);
+        }
+    });
+    CheckBuilds();
+}
+
+void BuildSystem::CheckBuilds() {
+    // A copy: unlocking hides and shows zones but never changes the list.
+    const auto zones = game->buildComponents;
+    for (const auto& zone : zones) {
+        if (BuildComponent* build = zone.Get()) {
+            CheckBuild(*build, false);
+        }
+    }
+}
+
+void BuildSystem::CheckBuild(BuildComponent& build, bool needAnimate) {
+    if (build.IsBuild) {
+        return;
+    }
+    const EObjectType type = build.Type();
+    const BuildConfig& cfg = *game->buildDict.at(type);
+    BuildObjectData& data = player->buildData.GetObjectData(type);
+
+    if (data.IsBuild()) {
+        build.Build(needAnimate);
+        game->spendEnergy -= cfg.SubtractEnergy;
+        CheckNextUnlockBuilds(build);
+        return;
+    }
+    if (build.BuildImmediately) {
+        data.Build();
+        build.Build(needAnimate);
+        game->spendEnergy -= cfg.SubtractEnergy;
+        engine::SignalHub::Get<ActivateWireSignal>().Dispatch(type, false);
+        return;
+    }
+    UpdateBuildFiller(build);
+    if (data.Current() >= cfg.BuildPrice) {
+        data.Build();
+        game->spendEnergy -= cfg.SubtractEnergy;
+        Event(type);
+        engine::Haptics::MediumImpact();
+        engine::SignalHub::Get<EnergySignal>().Dispatch(type);
+        build.Build(needAnimate);
+    }
+    CheckNextUnlockBuilds(build);
+}
+
+void BuildSystem::UpdateBuildFiller(BuildComponent& build) {
+    BuildObjectData& data = player->buildData.GetObjectData(build.Type());
+    if (data.IsBuild()) {
+        return;
+    }
+    const BuildConfig& cfg = *game->buildDict.at(build.Type());
+    build.UpdateFiller(data.Current(), cfg.BuildPrice, game->resourcesDict.at(cfg.ResourceType)->Sprite);
+}
+
+void BuildSystem::EnterTrigger(engine::Transform& other) {
+    BuildComponent* build = other.gameObject().GetComponent<BuildComponent>();
+    if (build == nullptr) {
+        return;
+    }
+    const BuildConfig& cfg = *game->buildDict.at(build->Type());
+    if (player->resourcesData.GetRes(cfg.ResourceType).Res() <= 0) {
+        return;
+    }
+    engine::Ref<BuildSystem> self(this);
+    engine::Ref<BuildComponent> zone(build);
+    FillZoneExtension::EnterFillZone(
+        Required(build->ZoneFiller.Get(), "BuildComponent.ZoneFiller"),
+        [self, zone] {
+            BuildSystem* live = self.Get();
+            if (live == nullptr || !zone) {
+                return;
+            }
+            live->_playerInZone = true;
+            live->StartRoutine(live->SpendDollarsRoutine(zone));
+        },
+        1.0f);
+}
+
+void BuildSystem::ExitTrigger(engine::Transform& other) {
+    BuildComponent* build = other.gameObject().GetComponent<BuildComponent>();
+    if (build == nullptr) {
+        return;
+    }
+    FillZoneExtension::ExitFillZone(Required(build->ZoneFiller.Get(), "BuildComponent.ZoneFiller"));
+    _playerInZone = false;
+}
+
+engine::Routine BuildSystem::SpendDollarsRoutine(engine::Ref<BuildComponent> zone) {
+    const BuildConfig& cfg = *game->buildDict.at(zone->Type());
+    Resource& counter = player->resourcesData.GetRes(cfg.ResourceType);
+    if (counter.Res() <= 0) {
+        co_return;
+    }
+    BuildObjectData& data = player->buildData.GetObjectData(cfg.ObjectType);
+    while (true) {
+        const int price = cfg.BuildPrice;
+        const int current = data.Current();
+        const int step = static_cast<int>(spendModifier * static_cast<float>(price));
+        int amount = std::min(price - current, step);
+        if (counter.Res() < amount) {
+            amount = counter.Res();
+        }
+        data.Add(amount);
+        counter.SetRes(counter.Res() - amount);
+        if (BuildComponent* build = zone.Get()) {
+            CheckBuild(*build, true);
+            RequestGameSave();
+            SpendPiece(*build, cfg.ResourceType);
+        } else {
+            RequestGameSave();
+            co_return;
+        }
+        if (data.Current() >= price || counter.Res() < 1 || !_playerInZone) {
+            co_return;
+        }
+        co_await engine::WaitForSeconds{0.03f};
+    }
+}
+
+void BuildSystem::SpendPiece(BuildComponent& build, EResourceType type) {
+    const engine::GameObject* original = game->resourcesDict.at(type)->PieceTemplate.Get();
+    if (original == nullptr) {
+        return; // nothing to show; the payment itself is done
+    }
+    auto& pool = engine::World::Current().GetService<engine::ObjectPool>();
+    engine::GameObject& piece = pool.Spawn(*original, game->playerComponent->transform().position(),
+                                           engine::math::Identity, game->resourceContainer.Get());
+    const engine::Vec3 rotation{static_cast<float>(engine::Random::Range(0, 360)),
+                                static_cast<float>(engine::Random::Range(0, 360)),
+                                static_cast<float>(engine::Random::Range(0, 360))};
+    engine::Ref<engine::GameObject> spent(piece);
+    AnimationExtension::JumpSpendAnim(
+        piece.transform(), &build.transform(), engine::Vec3{0}, 0.5f, rotation, 0.5f, [spent] {
+            if (engine::GameObject* live = spent.Get()) {
+                engine::World::Current().GetService<engine::ObjectPool>().Despawn(*live);
+            }
+        });
+}
+
+void BuildSystem::CheckNextUnlockBuilds(BuildComponent& build) {
+    const EObjectType type = build.Type();
+    const auto zones = game->buildComponents;
+    for (const auto& ref : zones) {
+        BuildComponent* dependant = ref.Get();
+        if (dependant == nullptr || game->buildDict.at(dependant->Type())->DependenceType != type) {
+            continue;
+        }
+        const bool open = player->buildData.GetObjectData(type).IsBuild();
+        dependant->Status(open);
+        if (open) {
+            engine::SignalHub::Get<ActivateWireSignal>().Dispatch(dependant->Type(), false);
+        }
+    }
+}
+
+void BuildSystem::Event(EObjectType type) {
+    std::string name;
+    if (IsMill(type)) {
+        name = "build_mill_" + std::to_string(++player->millCount);
+    } else if (IsHouse(type)) {
+        name = "build_house_" + std::to_string(++player->incomeCount);
+    } else if (type == EObjectType::Exchanger1) {
+        ++player->incomeCount;
+        name = "build_shop";
+    } else if (type == EObjectType::PlayerUpgrade1) {
+        ++player->incomeCount;
+        name = "build_upgrades";
+    } else if (type == EObjectType::Elevator) {
+        ++player->incomeCount;
+        name = "build_elevator";
+    } else {
+        return;
+    }
+    BrindleHelper::Instance().CustomEvent(name);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Build zones: takes the player's resources step by step while they wait in
+// an open zone, keeps partial payment in the saved record, raises finished
+// buildings and opens the zones that wait for them.
+#include "engine/core/Routine.h"
+#include "framework/GameSystem.h"
+#include "interface/GameUIScreen.h"
+#include "model/GameEnums.h"
+
+namespace engine {
+class Transform;
+} // namespace engine
+
+class BuildComponent;
+
+class BuildSystem : public Corvel::GameSystemWithScreen<GameUIScreen> {
+public:
+    // Fraction of the price paid per step.
+    float spendModifier = 0.1f;
+
+    void OnInit() override;
+
+    bool PlayerInZone() const { return _playerInZone; }
+
+    template <class F> static void Fields(F& f) { f("spendModifier", &BuildSystem::spendModifier); }
+
+private:
+    void CheckBuilds();
+    void CheckBuild(BuildComponent& build, bool needAnimate);
+    void UpdateBuildFiller(BuildComponent& build);
+    void EnterTrigger(engine::Transform& other);
+    void ExitTrigger(engine::Transform& other);
+    engine::Routine SpendDollarsRoutine(engine::Ref<BuildComponent> build);
+    void SpendPiece(BuildComponent& build, EResourceType type);
+    void CheckNextUnlockBuilds(BuildComponent& build);
+    void Event(EObjectType type);
+
+    bool _playerInZone = false;
+};
