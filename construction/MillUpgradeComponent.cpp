@@ -9,9 +9,10 @@
 #include "engine/ui/Text.h"
 
 // Linked on wake rather than on the first frame: the systems start on the
-// bootstrap's first frame and must already find the link.
+// bootstrap's first frame and must already find the link. The pad is the
+// mill's own object or a child of it.
 void MillUpgradeComponent::Awake() {
-    Mill.Reset(gameObject().GetComponent<MillComponent>());
+    Mill.Reset(gameObject().GetComponentInParent<MillComponent>());
     if (MillComponent* mill = Mill.Get()) {
         mill->MillUpgrade.Reset(this);
     }

@@ -10,7 +10,7 @@ class PriceZoneFillerComponent;
 class MillUpgradeComponent : public engine::Component {
 public:
     engine::Ref<PriceZoneFillerComponent> ZoneFiller;
-    // Taken from the same object on the first frame.
+    // The mill of this object or the nearest above it; not authored.
     engine::Ref<MillComponent> Mill;
 
     void Awake() override;

@@ -31,7 +31,7 @@ MillUpgradeComponent* PadOf(MillComponent& mill) {
     if (MillUpgradeComponent* pad = mill.MillUpgrade.Get()) {
         return pad;
     }
-    return mill.gameObject().GetComponent<MillUpgradeComponent>();
+    return mill.gameObject().GetComponentInChildren<MillUpgradeComponent>(true);
 }
 
 } // namespace

@@ -1,0 +1,305 @@
+// Exchange, mill upgrades, helper purchase, the elevator and the player
+// upgrade shop on the shipped map, on a private copy of the content.
+#include "GameTestSupport.h"
+#include "construction/BuildComponent.h"
+#include "construction/BuyHelperComponent.h"
+#include "construction/ConstructionTypes.h"
+#include "construction/EconomyTypes.h"
+#include "construction/ElevatorComponent.h"
+#include "construction/ElevatorSystem.h"
+#include "construction/ExchangerComponent.h"
+#include "construction/IncomeComponent.h"
+#include "construction/MillComponent.h"
+#include "construction/MillUpgradeComponent.h"
+#include "construction/ZoneFillerComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/services/Analytics.h"
+#include "engine/signals/SignalHub.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "framework/CollisionListener.h"
+#include "framework/UIManager.h"
+#include "interface/GameUIScreen.h"
+#include "interface/SettingsTypes.h"
+#include "model/GameData.h"
+#include "model/GameSession.h"
+#include "model/PlayerData.h"
+#include "player/PlayerComponent.h"
+#include "player/PlayerMovementSystem.h"
+#include "progression/MissionTypes.h"
+#include "progression/PlayerUpgradeComponent.h"
+#include "progression/UpgradeButtonComponent.h"
+#include "progression/UpgradeTypes.h"
+#include "progression/UpgradeUIScreen.h"
+#include "resources/HelperComponent.h"
+#include "resources/ResourcesTypes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+json* FindNode(json& nodes, const std::string& name) {
+    for (json& node : nodes) {
+        if (node.value("name", "") == name) {
+            return &node;
+        }
+        if (node.contains("children")) {
+            if (json* found = FindNode(node["children"], name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void AddInclude(json& nodes, const std::string& file) {
+    for (const json& node : nodes) {
+        if (node.value("include", "") == file) {
+            return;
+        }
+    }
+    nodes.push_back({{"include", file}});
+}
+
+int CountEvents(const std::string& name) {
+    int count = 0;
+    for (const auto& event : engine::Analytics::Events()) {
+        count += event.name == name ? 1 : 0;
+    }
+    return count;
+}
+
+class Economy : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        RegisterResourcesTypes();
+        RegisterConstructionTypes();
+        RegisterEconomyTypes();
+        RegisterUpgradeTypes();
+        RegisterMissionTypes();
+        RegisterSettingsTypes();
+        content = dataDir / "content";
+        fs::copy(fs::path(std::getenv("MILLSTEAD_CONTENT_DIR")), content, fs::copy_options::recursive);
+        Patch("scenes/main.json", [](json& scene) {
+            json& objects = scene["objects"];
+            AddInclude(objects, "scenes/parts/construction.json");
+            AddInclude(objects, "scenes/parts/economy.json");
+            json& game = (*FindNode(objects, "Game"))["children"];
+            AddInclude(game, "scenes/parts/construction_systems.json");
+            AddInclude(game, "scenes/parts/economy_systems.json");
+            AddInclude((*FindNode(objects, "Canvas"))["children"], "scenes/parts/economy_ui.json");
+        });
+        // Pads and helpers in the mills and houses, as the map places them.
+        for (const char* mill : {"prefabs/WaterMill.json", "prefabs/WindMill.json"}) {
+            Patch(mill, [](json& prefab) {
+                AddPrefabChild(
+                    prefab,
+                    {{"name", "UpgradePad"}, {"prefab", "MillUpgradePad"}, {"position", {0, 0, -3.5}}});
+            });
+        }
+        Patch("prefabs/IncomeHouse.json", [](json& house) {
+            AddPrefabChild(house,
+                           {{"name", "HelperPad"}, {"prefab", "HelperPad"}, {"position", {3.5, 0, -3}}});
+            AddPrefabChild(house,
+                           {{"name", "Helper"},
+                            {"id", "houseHelper"},
+                            {"position", {3.5, 0, 0}},
+                            {"components", {{{"type", "HelperComponent"}, {"resourceType", "Tree"}}}}});
+            for (json& component : house["components"]) {
+                if (component["type"] == "IncomeComponent") {
+                    component["Helper"] = "#houseHelper";
+                }
+            }
+        });
+        engine::Analytics::Reset();
+    }
+
+    static void AddPrefabChild(json& prefab, json child) {
+        if (!prefab.contains("children")) {
+            prefab["children"] = json::array();
+        }
+        for (const json& c : prefab["children"]) {
+            if (c.value("name", "") == child.value("name", "")) {
+                return;
+            }
+        }
+        prefab["children"].push_back(std::move(child));
+    }
+
+    void Patch(const std::string& file, const std::function<void(json&)>& edit) {
+        json doc = ReadJson(content / file);
+        edit(doc);
+        std::ofstream(content / file) << doc.dump(1);
+    }
+
+    // Signal listeners outlive a world, so each start begins with none.
+    std::unique_ptr<engine::World> Start() {
+        engine::SignalHub::Reset();
+        auto world = std::make_unique<engine::World>(engine::WorldOptions{.contentDir = content});
+        LoadMainScene(*world);
+        return world;
+    }
+
+    // Saves a progress record for the next start.
+    void SaveProgress(const std::function<void(PlayerData&)>& edit) {
+        auto world = Start();
+        edit(Player());
+        RequestGameSave();
+    }
+
+    static void MarkBuilt(PlayerData& data, std::initializer_list<EObjectType> types) {
+        for (EObjectType type : types) {
+            data.buildData.GetObjectData(type).Build();
+        }
+    }
+
+    static BuildingComponent& Building(EObjectType type) {
+        for (const auto& ref : Game().buildComponents) {
+            if (ref->Type() == type) {
+                return *ref->BuildingObject;
+            }
+        }
+        throw std::runtime_error("no zone " + EnumName(type));
+    }
+    template <class T> static T& BuildingAs(EObjectType type) { return dynamic_cast<T&>(Building(type)); }
+
+    static Resource& Res(EResourceType type) { return Player().resourcesData.GetRes(type); }
+    static void Enter(engine::Component& zone) {
+        Game().playerComponent->CollisionListener()->TriggerEnterEvent.Invoke(zone.transform());
+    }
+    static void Leave(engine::Component& zone) {
+        Game().playerComponent->CollisionListener()->TriggetExitEvent.Invoke(zone.transform());
+    }
+    static GameUIScreen& Hud() { return *Corvel::UIManager::GetUIScreen<GameUIScreen>(); }
+
+    fs::path content;
+};
+
+// ---- Exchange
+
+class Exchange : public Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        Patch("assets/exchange.json", [](json& doc) {
+            doc["exchanges"] = json::array(
+                {{{"resourceType", "Tree"}, {"exchange", 3}}, {{"resourceType", "Stone"}, {"exchange", 4}}});
+        });
+        SaveProgress([](PlayerData& data) {
+            MarkBuilt(data, {EObjectType::WaterMill1, EObjectType::Income1, EObjectType::Exchanger1});
+        });
+    }
+
+    static const ExchangeResource& Row(EResourceType type) {
+        for (const ExchangeResource& row : Hud().ExchangeWindow().exchanges) {
+            if (row.type == type) {
+                return row;
+            }
+        }
+        throw std::runtime_error("no row");
+    }
+};
+
+TEST_F(Exchange, StepsSellTenThenTheRestAndDisableTheRow) {
+    auto world = Start();
+    auto& exchanger = BuildingAs<ExchangerComponent>(EObjectType::Exchanger1);
+    ASSERT_TRUE(exchanger.HaveEnergy);
+    Res(EResourceType::Tree).SetRes(23);
+    Enter(exchanger);
+    Run(*world, 1.1f);
+    EXPECT_FALSE(Game().canMove);
+    const ExchangeResource& wood = Row(EResourceType::Tree);
+    EXPECT_EQ(wood.resourceText->text, "10");
+    EXPECT_EQ(wood.moneyText->text, "30");
+    EXPECT_EQ(Hud().ExchangeWindow().allCountText->text, "69");
+
+    const int sold[] = {10, 10, 3};
+    int held = 23;
+    for (int step : sold) {
+        ASSERT_TRUE(wood.sellButton->interactable);
+        wood.sellButton->Click();
+        held -= step;
+        EXPECT_EQ(Res(EResourceType::Tree).Res(), held);
+    }
+    EXPECT_EQ(Res(EResourceType::Money).Res(), 69);
+    EXPECT_FALSE(wood.sellButton->interactable);
+    EXPECT_FALSE(Hud().ExchangeWindow().allSellButton->interactable);
+
+    Hud().ExchangeWindow().closeButton->Click();
+    EXPECT_TRUE(Game().canMove);
+    Run(*world, 0.4f);
+    EXPECT_FLOAT_EQ(Hud().ExchangeWindow().window->transform().localScale().x, 0.0f);
+}
+
+TEST_F(Exchange, SellAllPaysEveryRowAndTheFirstSaleHidesTheHandForGood) {
+    {
+        auto world = Start();
+        auto& exchanger = BuildingAs<ExchangerComponent>(EObjectType::Exchanger1);
+        Res(EResourceType::Tree).SetRes(5);
+        Res(EResourceType::Stone).SetRes(7);
+        Enter(exchanger);
+        Run(*world, 1.1f);
+        EXPECT_TRUE(Hud().ExchangeWindow().tutorHand->activeSelf());
+        EXPECT_EQ(Hud().ExchangeWindow().allCountText->text, "43");
+        Hud().ExchangeWindow().allSellButton->Click();
+        EXPECT_EQ(Res(EResourceType::Money).Res(), 43);
+        EXPECT_EQ(Res(EResourceType::Tree).Res(), 0);
+        EXPECT_EQ(Res(EResourceType::Stone).Res(), 0);
+        EXPECT_FALSE(Hud().ExchangeWindow().tutorHand->activeSelf());
+        EXPECT_FALSE(Player().firstExchange);
+    }
+    auto world = Start();
+    EXPECT_FALSE(Player().firstExchange);
+    Res(EResourceType::Tree).SetRes(1);
+    Enter(BuildingAs<ExchangerComponent>(EObjectType::Exchanger1));
+    Run(*world, 1.1f);
+    EXPECT_FALSE(Hud().ExchangeWindow().tutorHand->activeSelf());
+}
+
+TEST_F(Exchange, MoneyOnlyOrAnUnpoweredExchangerNeverFillsThePad) {
+    auto world = Start();
+    auto& exchanger = BuildingAs<ExchangerComponent>(EObjectType::Exchanger1);
+    engine::GameObject& ring = exchanger.ZoneFiller->FillImage->gameObject();
+    Res(EResourceType::Money).SetRes(500);
+    Enter(exchanger);
+    EXPECT_FALSE(ring.activeSelf());
+    Leave(exchanger);
+
+    Res(EResourceType::Tree).SetRes(5);
+    exchanger.Connect(false);
+    EXPECT_FALSE(exchanger.WorkObjects.front()->activeSelf());
+    Enter(exchanger);
+    Run(*world, 1.2f);
+    EXPECT_FALSE(ring.activeSelf());
+    EXPECT_TRUE(Game().canMove);
+}
+
+TEST_F(Exchange, ASaleBeyondTheCeilingKeepsTheCeiling) {
+    auto world = Start();
+    Res(EResourceType::Money).SetRes(Resource::MaxAmount - 5);
+    Res(EResourceType::Tree).SetRes(Resource::MaxAmount);
+    Enter(BuildingAs<ExchangerComponent>(EObjectType::Exchanger1));
+    Run(*world, 1.1f);
+    Hud().ExchangeWindow().allSellButton->Click();
+    EXPECT_EQ(Res(EResourceType::Money).Res(), Resource::MaxAmount);
+    EXPECT_EQ(Res(EResourceType::Tree).Res(), 0);
+}
+
+} // namespace
