@@ -19,6 +19,7 @@ protected:
     // main.json plus the resource includes; `frames` frames of 1/60 s after loading.
     void LoadResourcesScene(engine::World& world, int frames = 2);
 
+public:
     static PlayerComponent& ThePlayer();
     static GameUIScreen& TheHud(engine::World& world);
     static int Count(EResourceType type);
