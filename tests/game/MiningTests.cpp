@@ -1,5 +1,7 @@
 #include "ResourcesTestSupport.h"
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/ui/Text.h"
@@ -7,8 +9,10 @@
 #include "model/GameData.h"
 #include "model/GameSignals.h"
 #include "player/PlayerComponent.h"
+#include "resources/AnimationComponent.h"
 #include "resources/MiningPlaceComponent.h"
 #include "resources/MiningViewComponent.h"
+#include "resources/ResourceComponent.h"
 
 namespace {
 
@@ -35,6 +39,80 @@ TEST_F(Mining, SwingingAtATreeCreditsWoodToTheCounterAndTheHud) {
     const int total = Count(EResourceType::Tree);
     EXPECT_GE(total, 3);
     EXPECT_LE(total, 6);
+}
+
+TEST_F(Mining, OnceThePlayerIsFullTheSwingsDropPiecesByTheTree) {
+    engine::World world;
+    LoadResourcesScene(world);
+    MiningPlaceComponent& tree = PlaceNamed(world, "Tree 1");
+    ThePlayer().Capacity = 1;
+    StandBefore(tree);
+    Run(world, 4.0f);
+    EXPECT_EQ(Count(EResourceType::Tree), 1);
+    EXPECT_TRUE(ThePlayer().FullObject()->activeSelf());
+    const auto pieces = LoosePieces(world);
+    ASSERT_GE(pieces.size(), 2u);
+    for (ResourceComponent* piece : pieces) {
+        const engine::Vec3 d = piece->transform().position() - tree.transform().position();
+        EXPECT_LE(std::max(std::abs(d.x), std::abs(d.z)), 3.0f + 1e-3f);
+    }
+}
+
+TEST_F(Mining, AMinedOutPlaceIsLeftAloneThenGrowsBackAfterItsRecoveryTime) {
+    engine::World world;
+    LoadResourcesScene(world);
+    MiningPlaceComponent& tree = PlaceNamed(world, "Tree 1");
+    tree.recoveryTime = 10;
+    StandBefore(tree);
+    int frames = 0;
+    while (tree.CurrentState() == EMiningState::CanMining && frames < 600) {
+        world.Tick(1.0f / 60);
+        ++frames;
+    }
+    ASSERT_EQ(tree.CurrentState(), EMiningState::Recovery);
+    const int wood = Count(EResourceType::Tree);
+    auto& view = *tree.gameObject().GetComponent<MiningViewComponent>();
+    EXPECT_EQ(view.ShownChunks(), 0);
+    Run(world, 9.9f);
+    EXPECT_EQ(tree.CurrentState(), EMiningState::Recovery);
+    EXPECT_EQ(ThePlayer().CurrentMiningPlace.Get(), nullptr);
+    EXPECT_EQ(Count(EResourceType::Tree), wood);
+
+    Run(world, 0.15f);
+    EXPECT_EQ(tree.CurrentState(), EMiningState::CanMining);
+    EXPECT_EQ(tree.Hits, tree.hitsCount);
+    EXPECT_EQ(view.ShownChunks(), 3);
+    Run(world, 0.7f);
+    EXPECT_NEAR(view.model->localScale().x, 1.0f, 1e-4f); // popped back
+}
+
+TEST_F(Mining, TheNearerPlaceToTheCharacterWinsNotTheNearerToItsMiningPoint) {
+    engine::World world;
+    LoadResourcesScene(world);
+    PlayerComponent& player = ThePlayer();
+    const engine::Vec3 at{40, player.transform().position().y, -30};
+    player.transform().SetPosition(at);
+    player.transform().SetRotation(engine::math::Identity);
+    engine::GameObject& tree = world.content().GetTemplate("Tree");
+    auto& beside = world.scene().Instantiate(tree, at + engine::Vec3{1.5f, 0, 0}, engine::math::Identity);
+    auto& ahead = world.scene().Instantiate(tree, at + engine::Vec3{0, 0, 2.0f}, engine::math::Identity);
+    (void)ahead;
+    Run(world, 2.0f / 60);
+    EXPECT_EQ(player.CurrentMiningPlace.Get(), beside.GetComponent<MiningPlaceComponent>());
+    // Stick centred: the player turns to it.
+    Run(world, 1.0f);
+    EXPECT_GT(player.transform().forward().x, 0.9f);
+}
+
+TEST_F(Mining, AStrikeWithoutACurrentPlaceLandsNothing) {
+    engine::World world;
+    LoadResourcesScene(world);
+    int spawned = 0;
+    engine::SignalHub::Get<SpawnResourceSignal>().AddListener(
+        [&spawned](const ResourceSpawnData&) { ++spawned; });
+    ThePlayer().CurrentMiningPlace.Reset(nullptr);
+    ThePlayer().gameObject().GetComponent<AnimationComponent>()->Axe();
+    EXPECT_EQ(spawned, 0);
 }
 
 } // namespace
