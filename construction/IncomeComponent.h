@@ -48,6 +48,7 @@ public:
         f("WorkObjects", &IncomeComponent::WorkObjects);
         f("WorksEffects", &IncomeComponent::WorksEffects);
         f("Helper", &IncomeComponent::Helper);
+        f("BuyHelper", &IncomeComponent::BuyHelper);
         f("MoneyFillObject", &IncomeComponent::MoneyFillObject);
         f("MoneyFill", &IncomeComponent::MoneyFill);
         f("stack", &IncomeComponent::stack);

@@ -27,6 +27,7 @@ public:
         f("ObjectType", &MillComponent::ObjectType);
         f("AnimationController", &MillComponent::AnimationController);
         f("WorkEffect", &MillComponent::WorkEffect);
+        f("MillUpgrade", &MillComponent::MillUpgrade);
         f("EnergyCountText", &MillComponent::EnergyCountText);
     }
 };

@@ -5,6 +5,7 @@
 #include "construction/BuildPartComponent.h"
 #include "construction/BuildingComponent.h"
 #include "construction/ConstructionTypes.h"
+#include "construction/EconomyTypes.h"
 #include "construction/EnergySystem.h"
 #include "construction/FillZoneExtension.h"
 #include "construction/IncomeComponent.h"
@@ -85,6 +86,7 @@ protected:
         GameTest::SetUp();
         RegisterResourcesTypes();
         RegisterConstructionTypes();
+        RegisterEconomyTypes(); // the mills carry their upgrade pads
         content = dataDir / "content";
         fs::copy(fs::path(std::getenv("MILLSTEAD_CONTENT_DIR")), content, fs::copy_options::recursive);
         DropAssetsOfUnknownTypes();
