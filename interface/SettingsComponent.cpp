@@ -65,3 +65,14 @@ void SettingsComponent::UpdateView() {
         mark->SetActive(!player->haptic);
     }
 }
+
+bool SettingsComponent::OnAnimationEvent(const std::string& name) {
+    const bool show = name == "ShowSettingsPanel";
+    if (!show && name != "HideSettingsPanel") {
+        return false;
+    }
+    if (engine::GameObject* body = panel.Get()) {
+        body->SetActive(show);
+    }
+    return true;
+}

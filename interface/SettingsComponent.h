@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <string>
+
 namespace engine {
 class Animator;
 class Button;
@@ -19,12 +21,15 @@ public:
     bool SettingsIsOpen() const { return settingsIsOpen; }
 
     void Start() override;
+    // The clips' events show and hide the panel body.
+    bool OnAnimationEvent(const std::string& name) override;
 
     template <class F> static void Fields(F& f) {
         f("animator", &SettingsComponent::animator);
         f("settingButton", &SettingsComponent::settingButton);
         f("hapticButton", &SettingsComponent::hapticButton);
         f("hapticOff", &SettingsComponent::hapticOff);
+        f("panel", &SettingsComponent::panel);
     }
 
 private:
@@ -37,5 +42,6 @@ private:
     engine::Ref<engine::Button> settingButton;
     engine::Ref<engine::Button> hapticButton;
     engine::Ref<engine::GameObject> hapticOff;
+    engine::Ref<engine::GameObject> panel;
     bool settingsIsOpen = false;
 };
