@@ -30,6 +30,7 @@
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
 #include "player/PlayerComponent.h"
+#include "player/PlayerGroundComponent.h"
 #include "player/PlayerMovementSystem.h"
 #include "progression/MissionTypes.h"
 #include "progression/PlayerUpgradeComponent.h"
@@ -300,6 +301,182 @@ TEST_F(Exchange, ASaleBeyondTheCeilingKeepsTheCeiling) {
     Hud().ExchangeWindow().allSellButton->Click();
     EXPECT_EQ(Res(EResourceType::Money).Res(), Resource::MaxAmount);
     EXPECT_EQ(Res(EResourceType::Tree).Res(), 0);
+}
+
+// ---- Elevator
+
+class Elevator : public Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        SaveProgress([](PlayerData& data) {
+            MarkBuilt(data, {EObjectType::WindMill1, EObjectType::Elevator});
+        });
+    }
+    static ElevatorComponent& Pad(engine::World& world) {
+        return *world.scene().FindObjectOfType<ElevatorComponent>();
+    }
+};
+
+TEST_F(Elevator, RidesUpWithThePlayerThenDownAndGivesTheWalkBack) {
+    auto world = Start();
+    ASSERT_TRUE(Building(EObjectType::Elevator).HaveEnergy);
+    ElevatorComponent& pad = Pad(*world);
+    engine::Transform& platform = *pad.Platform;
+    engine::Transform& rider = Game().playerComponent->transform();
+    const float lower = platform.position().y;
+    rider.SetPosition(platform.position());
+    Run(*world, 0.2f);
+
+    Enter(pad);
+    Run(*world, 1.05f);
+    auto& system = *world->scene().FindObjectOfType<ElevatorSystem>();
+    ASSERT_TRUE(system.IsMoving());
+    EXPECT_FALSE(Game().canMove);
+    EXPECT_EQ(rider.parent(), &platform);
+    const engine::Vec3 offset = rider.position() - platform.position();
+    world->input().SetStick({1, 0}); // steering does nothing during the ride
+    Run(*world, 3.5f);
+    EXPECT_TRUE(system.IsMoving());
+    EXPECT_NEAR(glm::distance(rider.position() - platform.position(), offset), 0.0f, 0.05f);
+    world->input().SetStick({0, 0});
+    Run(*world, 0.4f);
+    EXPECT_FALSE(system.IsMoving());
+    EXPECT_NEAR(platform.position().y, lower + 19, 0.1f); // stops within 0.1 of the stop
+    EXPECT_EQ(rider.parent(), nullptr);
+    EXPECT_NEAR(glm::distance(rider.position() - platform.position(), offset), 0.0f, 0.05f);
+    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().playerComponent->GroundComponent()->NeedsGrounding());
+
+    // A new ride needs a new entry; the next goes down.
+    Leave(pad);
+    rider.SetPosition(platform.position());
+    Enter(pad);
+    Run(*world, 1.05f + 4.0f);
+    EXPECT_NEAR(platform.position().y, lower, 0.1f);
+}
+
+TEST_F(Elevator, LeavingEarlyOrAnUnpoweredHouseStartsNoRide) {
+    auto world = Start();
+    ElevatorComponent& pad = Pad(*world);
+    auto& system = *world->scene().FindObjectOfType<ElevatorSystem>();
+    Enter(pad);
+    Run(*world, 0.5f);
+    Leave(pad);
+    Run(*world, 1.0f);
+    EXPECT_FALSE(system.IsMoving());
+    EXPECT_FALSE(pad.ZoneFiller->FillImage->gameObject().activeSelf());
+
+    Building(EObjectType::Elevator).Connect(false);
+    Enter(pad);
+    Run(*world, 1.2f);
+    EXPECT_FALSE(system.IsMoving());
+    EXPECT_TRUE(Game().canMove);
+}
+
+// ---- Player upgrades
+
+class PlayerUpgrades : public Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        Patch("assets/player_upgrades.json", [](json& doc) {
+            for (json& asset : doc["assets"]) {
+                if (asset["id"] == "PlayerSpeed") {
+                    asset["BasePrice"] = 100;
+                    asset["PriceModifier"] = 50.5;
+                    asset["MaxLevel"] = 5;
+                }
+            }
+        });
+        SaveProgress([](PlayerData& data) {
+            MarkBuilt(data, {EObjectType::WaterMill1, EObjectType::WaterMill2, EObjectType::Income2,
+                             EObjectType::PlayerUpgrade1});
+        });
+    }
+    static UpgradeUIScreen& Window() { return *Corvel::UIManager::GetUIScreen<UpgradeUIScreen>(); }
+    static UpgradeButtonComponent& Row(EUpgradeType type) {
+        for (const auto& row : Window().UpgradeButtonList()) {
+            if (row->Type() == type) {
+                return *row;
+            }
+        }
+        throw std::runtime_error("no row");
+    }
+    void Open(engine::World& world) {
+        Enter(BuildingAs<PlayerUpgradeComponent>(EObjectType::PlayerUpgrade1));
+        Run(world, 1.6f);
+    }
+};
+
+TEST_F(PlayerUpgrades, PurchasesRaiseLevelPriceAndSpeedUpToTheLastLevel) {
+    auto world = Start();
+    EXPECT_FALSE(Window().IsOpen());
+    Res(EResourceType::Money).SetRes(10000);
+    Open(*world);
+    ASSERT_TRUE(Window().IsOpen());
+    EXPECT_FALSE(Game().canMove);
+    UpgradeButtonComponent& speed = Row(EUpgradeType::PlayerSpeed);
+    auto& movement = *world->scene().FindObjectOfType<PlayerMovementSystem>();
+    const float baseSpeed = movement.BaseMoveSpeed();
+
+    struct Step {
+        const char* level;
+        const char* price;
+        int paid;
+    };
+    const Step steps[] = {
+        {"Level 1", "100", 100}, {"Level 2", "150", 150}, {"Level 3", "201", 201}, {"Level 4", "251", 251}};
+    int money = 10000;
+    for (const Step& step : steps) {
+        EXPECT_EQ(speed.LevelText()->text, step.level);
+        EXPECT_EQ(speed.PriceText()->text, step.price);
+        ASSERT_TRUE(speed.Button()->enabled());
+        speed.Button()->Click();
+        money -= step.paid;
+        EXPECT_EQ(Res(EResourceType::Money).Res(), money);
+    }
+    // Stored level 4 of 5: shown as the last level, marked, no more purchases.
+    EXPECT_EQ(Player().upgradeData.GetLevel(EUpgradeType::PlayerSpeed), 4);
+    EXPECT_EQ(speed.LevelText()->text, "Level 5");
+    EXPECT_FLOAT_EQ(speed.Slider()->value(), 4.0f);
+    EXPECT_TRUE(speed.MaxObject()->activeSelf());
+    EXPECT_FALSE(speed.Button()->enabled());
+    speed.Button()->Click();
+    EXPECT_EQ(Res(EResourceType::Money).Res(), money);
+    EXPECT_GT(movement.BaseMoveSpeed(), baseSpeed);
+    EXPECT_EQ(CountEvents("upgrade_player_speed_lvl2"), 1);
+    EXPECT_EQ(CountEvents("upgrade_player_speed_lvl5"), 1);
+
+    // Too little money greys the other row.
+    Res(EResourceType::Money).SetRes(0);
+    Window().CloseButton()->Click();
+    EXPECT_FALSE(Window().CloseButton()->interactable);
+    Window().CloseButton()->Click(); // ignored while hiding
+    Run(*world, 0.3f);
+    EXPECT_FALSE(Window().IsOpen());
+    EXPECT_TRUE(Game().canMove);
+    Open(*world);
+    EXPECT_FALSE(Row(EUpgradeType::PlayerCapacity).Button()->enabled());
+}
+
+TEST_F(PlayerUpgrades, AnUnpoweredHouseOrAnEarlyExitOpensNothing) {
+    auto world = Start();
+    auto& house = BuildingAs<PlayerUpgradeComponent>(EObjectType::PlayerUpgrade1);
+    Enter(house);
+    Run(*world, 1.0f);
+    Leave(house);
+    Run(*world, 1.0f);
+    EXPECT_FALSE(Window().IsOpen());
+    EXPECT_TRUE(Game().canMove);
+
+    house.Connect(false);
+    Enter(house);
+    Run(*world, 2.0f);
+    EXPECT_FALSE(Window().IsOpen());
+    house.Connect(true); // power alone does not open it
+    Run(*world, 2.0f);
+    EXPECT_FALSE(Window().IsOpen());
 }
 
 } // namespace
