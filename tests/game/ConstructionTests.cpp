@@ -1,5 +1,6 @@
 // Build zones, energy and income on the shipped map, run headless on a
 // private copy of the content so a test can change prices and outputs.
+#include "game/GameTypes.h"
 #include "GameTestSupport.h"
 #include "construction/BuildComponent.h"
 #include "construction/BuildPartComponent.h"
@@ -84,9 +85,7 @@ class Construction : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterResourcesTypes();
-        RegisterConstructionTypes();
-        RegisterEconomyTypes(); // the mills carry their upgrade pads
+        RegisterGameTypes();
         content = dataDir / "content";
         fs::copy(fs::path(std::getenv("MILLSTEAD_CONTENT_DIR")), content, fs::copy_options::recursive);
         DropAssetsOfUnknownTypes();

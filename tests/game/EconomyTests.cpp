@@ -1,5 +1,6 @@
 // Exchange, mill upgrades, helper purchase, the elevator and the player
 // upgrade shop on the shipped map, on a private copy of the content.
+#include "game/GameTypes.h"
 #include "GameTestSupport.h"
 #include "construction/BuildComponent.h"
 #include "construction/BuyHelperComponent.h"
@@ -90,12 +91,7 @@ class Economy : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterResourcesTypes();
-        RegisterConstructionTypes();
-        RegisterEconomyTypes();
-        RegisterUpgradeTypes();
-        RegisterMissionTypes();
-        RegisterSettingsTypes();
+        RegisterGameTypes();
         content = dataDir / "content";
         fs::copy(fs::path(std::getenv("MILLSTEAD_CONTENT_DIR")), content, fs::copy_options::recursive);
         Patch("scenes/main.json", [](json& scene) {

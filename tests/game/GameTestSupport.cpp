@@ -12,6 +12,7 @@
 #include "framework/Bootstrap.h"
 #include "framework/FrameworkTypes.h"
 #include "interface/InterfaceTypes.h"
+#include "game/GameTypes.h"
 #include "model/ModelTypes.h"
 #include "player/PlayerTypes.h"
 #include "progression/ProgressionTypes.h"
@@ -19,18 +20,7 @@
 #include <chrono>
 #include <cmath>
 
-void RegisterAllGameTypesForTests() {
-    engine::RegisterPhysicsTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterCameraTypes();
-    engine::RegisterAnimationTypes();
-    engine::RegisterRenderDataTypes();
-    Corvel::RegisterFrameworkTypes();
-    RegisterModelTypes();
-    RegisterPlayerTypes();
-    RegisterInterfaceTypes();
-    RegisterProgressionTypes();
-}
+void RegisterAllGameTypesForTests() { RegisterGameTypes(); }
 
 void GameTest::SetUp() {
     RegisterAllGameTypesForTests();
