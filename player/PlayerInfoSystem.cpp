@@ -45,7 +45,10 @@ void PlayerInfoSystem::ShowInfo(int count) {
     engine::TweenService& tweens = engine::Tweens();
     label.transform().SetLocalPosition(engine::Vec3{0});
     label.SetAlpha(1.0f);
-    label.SetText("+" + std::to_string(count));
+    // Built in place: GCC 12 at -O3 warns falsely about "+" + to_string.
+    std::string text = std::to_string(count);
+    text.insert(text.begin(), '+');
+    label.SetText(text);
     label.gameObject().SetActive(true);
     tweens.Fade(label, 0.0f, 2.0f);
     engine::Ref<engine::GameObject> hide(label.gameObject());
