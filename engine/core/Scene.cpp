@@ -201,9 +201,14 @@ void Scene::RunStarts() {
     });
 }
 
+// The per-frame test, inlined: it runs for every component every pass.
+bool Scene::Runnable(const Component& c) {
+    return c.started && c.isEnabled && !c.destroyed && c.owner->hierarchyActive;
+}
+
 void Scene::RunFixedUpdate() {
     fixedUpdates.Run([](Component& c) {
-        if (c.started && c.isActiveAndEnabled()) {
+        if (Runnable(c)) {
             Guard(c, "FixedUpdate", [&c] { c.FixedUpdate(); });
         }
     });
@@ -211,7 +216,7 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunUpdate() {
     updates.Run([](Component& c) {
-        if (c.started && c.isActiveAndEnabled()) {
+        if (Runnable(c)) {
             Guard(c, "Update", [&c] { c.Update(); });
         }
     });
@@ -219,7 +224,7 @@ void Scene::RunUpdate() {
 
 void Scene::RunLateUpdate() {
     lateUpdates.Run([](Component& c) {
-        if (c.started && c.isActiveAndEnabled()) {
+        if (Runnable(c)) {
             Guard(c, "LateUpdate", [&c] { c.LateUpdate(); });
         }
     });

@@ -107,6 +107,7 @@ private:
     void SetComponentEnabled(Component& component, bool value);
     void OnHierarchyChanged(GameObject& object, bool wasActive);
     void Propagate(GameObject& object, bool nowActive);
+    static bool Runnable(const Component& c);
     void Wake(Component& c);
     void Activate(Component& c);
     void Deactivate(Component& c);
