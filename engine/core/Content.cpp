@@ -328,9 +328,11 @@ void Content::BuildNodes(const json& nodes, Transform* parent, ReadContext& ctx)
 
 // ---- templates ----------------------------------------------------------------
 
-GameObject& Content::DefineTemplate(const std::string& name, const json& definition) {
+GameObject& Content::BuildTemplate(const std::string& name, const json& definition,
+                                   const std::string& label) {
     Scene& store = world.templates();
-    ReadContext ctx(*this, store, "template " + name);
+    ReadContext ctx(*this, store, label);
+    const size_t rootsBefore = store.rootTransforms().size();
     loadingTemplates.push_back(name);
     GameObject* built = nullptr;
     try {
@@ -338,14 +340,28 @@ GameObject& Content::DefineTemplate(const std::string& name, const json& definit
         ctx.RunDeferred();
     } catch (...) {
         loadingTemplates.pop_back();
-        if (built != nullptr) {
-            store.DestroyImmediate(*built);
+        // Templates it loaded on the way stay; only its own partial tree goes.
+        std::vector<GameObject*> partial;
+        for (size_t i = rootsBefore; i < store.rootTransforms().size(); ++i) {
+            GameObject* root = &store.rootTransforms()[i]->gameObject();
+            const bool isTemplate = std::any_of(templates.begin(), templates.end(),
+                                                [root](const auto& t) { return t.second == root; });
+            if (!isTemplate) {
+                partial.push_back(root);
+            }
+        }
+        for (GameObject* root : partial) {
+            store.DestroyImmediate(*root);
         }
         throw;
     }
     loadingTemplates.pop_back();
     templates[name] = built;
     return *built;
+}
+
+GameObject& Content::DefineTemplate(const std::string& name, const json& definition) {
+    return BuildTemplate(name, definition, "template " + name);
 }
 
 GameObject& Content::GetTemplate(std::string_view name) {
@@ -357,24 +373,7 @@ GameObject& Content::GetTemplate(std::string_view name) {
         throw ContentError("prefabs/" + key + ".json", "", "the template contains itself");
     }
     const auto file = rootDir / "prefabs" / (key + ".json");
-    const json doc = ReadJsonFile(file);
-    Scene& store = world.templates();
-    ReadContext ctx(*this, store, file.string());
-    loadingTemplates.push_back(key);
-    GameObject* built = nullptr;
-    try {
-        built = &BuildObject(doc, nullptr, ctx);
-        ctx.RunDeferred();
-    } catch (...) {
-        loadingTemplates.pop_back();
-        if (built != nullptr) {
-            store.DestroyImmediate(*built);
-        }
-        throw;
-    }
-    loadingTemplates.pop_back();
-    templates[key] = built;
-    return *built;
+    return BuildTemplate(key, ReadJsonFile(file), file.string());
 }
 
 // ---- scenes ---------------------------------------------------------------------

@@ -81,6 +81,8 @@ public:
     GameObject& BuildObject(const nlohmann::json& node, Transform* parent, ReadContext& ctx);
 
 private:
+    GameObject& BuildTemplate(const std::string& name, const nlohmann::json& definition,
+                              const std::string& label);
     void BuildNodes(const nlohmann::json& nodes, Transform* parent, ReadContext& ctx);
     nlohmann::json ReadJsonFile(const std::filesystem::path& file) const;
     Asset& CreateAsset(const nlohmann::json& definition, ReadContext& ctx);

@@ -382,19 +382,16 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& f) const {
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
-    CloneMap map;
-    BeginBatch();
-    GameObject& copy = CloneTree(original, nullptr, map);
-    CopyFields(original, map);
-    if (parent != nullptr) {
-        copy.xform.SetParent(parent, false);
-    }
-    EndBatch();
-    return copy;
+    return InstantiateAt(original, parent, nullptr, nullptr);
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
+    return InstantiateAt(original, parent, &position, &rotation);
+}
+
+GameObject& Scene::InstantiateAt(const GameObject& original, Transform* parent, const Vec3* position,
+                                 const Quat* rotation) {
     CloneMap map;
     BeginBatch();
     GameObject& copy = CloneTree(original, nullptr, map);
@@ -402,8 +399,10 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position,
     if (parent != nullptr) {
         copy.xform.SetParent(parent, false);
     }
-    copy.xform.SetPosition(position);
-    copy.xform.SetRotation(rotation);
+    if (position != nullptr) {
+        copy.xform.SetPosition(*position);
+        copy.xform.SetRotation(*rotation);
+    }
     EndBatch();
     return copy;
 }

@@ -112,6 +112,8 @@ private:
     void Activate(Component& c);
     void Deactivate(Component& c);
     void Unregister(Component& c);
+    GameObject& InstantiateAt(const GameObject& original, Transform* parent, const Vec3* position,
+                              const Quat* rotation);
     GameObject& CloneTree(const GameObject& source, Transform* parent, CloneMap& map);
     void CopyFields(const GameObject& source, CloneMap& map);
     void FreeTree(GameObject& object);

@@ -155,9 +155,9 @@ namespace {
 
 class IncludeTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (std::string("millstead-include-") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        (std::string("millstead-include-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         engine::TypeRegistry::Global().RegisterComponent<Linker>("Linker");
         std::filesystem::create_directories(dir / "parts");
@@ -194,6 +194,22 @@ TEST_F(IncludeTest, ErrorsInAnIncludedFileNameThatFile) {
             << e.what();
     }
     EXPECT_EQ(world.scene().objectCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IncludeTest, ABrokenTemplateLeavesTheTemplatesItLoadedAndNothingElse) {
+    std::filesystem::create_directories(dir / "prefabs");
+    Write("prefabs/Leaf.json", R"({"name":"Leaf","components":[{"type":"Linker","hits":4}]})");
+    Write("prefabs/Branch.json",
+          R"({"name":"Branch","children":[{"prefab":"Leaf"},{"name":"Bad","position":[1]}]})");
+    engine::World world{{.contentDir = dir}};
+    EXPECT_THROW(world.content().GetTemplate("Branch"), engine::ContentError);
+    ASSERT_EQ(world.templates().rootTransforms().size(), 1u);
+    EXPECT_EQ(&world.templates().rootTransforms()[0]->gameObject(), &world.content().GetTemplate("Leaf"));
+    EXPECT_EQ(world.content().GetTemplate("Leaf").GetComponent<Linker>()->hits, 4);
 }
 
 } // namespace
