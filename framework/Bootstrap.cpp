@@ -8,8 +8,17 @@
 #include "framework/TypeName.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Corvel {
+
+Bootstrap& Bootstrap::Required() {
+    Bootstrap* b = Instance();
+    if (b == nullptr) {
+        throw std::logic_error("no Bootstrap in the scene");
+    }
+    return *b;
+}
 
 void Bootstrap::Start() {
     itemsToInject.push_back(const_cast<engine::Asset*>(config));

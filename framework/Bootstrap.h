@@ -27,6 +27,9 @@ class Bootstrap : public Singleton<Bootstrap> {
 public:
     static constexpr int ExecutionOrder = 500;
 
+    // The live bootstrap; a lookup error when the scene has none.
+    static Bootstrap& Required();
+
     // The framework configuration asset (the game's GameConfig), authored.
     const engine::Asset* config = nullptr;
     // Written by the state installer.

@@ -6,16 +6,6 @@
 
 namespace Corvel {
 
-namespace {
-Bootstrap& TheBootstrap() {
-    Bootstrap* b = Bootstrap::Instance();
-    if (b == nullptr) {
-        throw std::logic_error("no Bootstrap in the scene");
-    }
-    return *b;
-}
-} // namespace
-
 void GameStateInstaller::Process() {
     const std::vector<GameStateID> launch =
         useArray ? gameStatesOrder : std::vector<GameStateID>{firstGameState};
@@ -33,7 +23,7 @@ void GameStateInstaller::Process() {
     }
     InitializeFSM(components, states);
     HandleSharedStates(components);
-    Bootstrap& bootstrap = TheBootstrap();
+    Bootstrap& bootstrap = Bootstrap::Required();
     bootstrap.launchStates = launch;
     bootstrap.fsm = fsm;
 }
@@ -75,7 +65,7 @@ void GameStateInstaller::SubscribeStateToEvents(const std::shared_ptr<GameState>
     // The machine owns its states and the bootstrap owns the machine, so the
     // raw pointers below live as long as the events that call them.
     GameState* s = state.get();
-    Bootstrap& bootstrap = TheBootstrap();
+    Bootstrap& bootstrap = Bootstrap::Required();
     fsm->OnStateEnter.Subscribe([s](GameStateID id) { s->EnterState(id); });
     fsm->OnStateExit.Subscribe([s](GameStateID id) { s->ExitState(id); });
     bootstrap.GameStartEvent.Subscribe([s] { s->GameStart(); });

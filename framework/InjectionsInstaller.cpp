@@ -8,11 +8,7 @@
 namespace Corvel {
 
 void InjectionsInstaller::Process() {
-    Bootstrap* bootstrap = Bootstrap::Instance();
-    if (bootstrap == nullptr) {
-        throw std::logic_error("no Bootstrap in the scene");
-    }
-    bootstrap->GamePreStartEvent.Subscribe([this] { Inject(); });
+    Bootstrap::Required().GamePreStartEvent.Subscribe([this] { Inject(); });
 }
 
 void InjectionsInstaller::Inject() {

@@ -5,20 +5,10 @@
 
 namespace Corvel {
 
-namespace {
-Bootstrap& TheBootstrap() {
-    Bootstrap* b = Bootstrap::Instance();
-    if (b == nullptr) {
-        throw std::logic_error("no Bootstrap in the scene");
-    }
-    return *b;
-}
-} // namespace
-
 void PlayerDataInstaller::Process() {
     stored = HandlePlayerData();
     record = GameTypes().asPlayerData(stored);
-    Bootstrap& bootstrap = TheBootstrap();
+    Bootstrap& bootstrap = Bootstrap::Required();
     bootstrap.itemsToInject.push_back(stored);
     bootstrap.SaveEvent.Subscribe([this] { Save(); });
 }
@@ -37,7 +27,7 @@ engine::Object* PlayerDataInstaller::LoadRecord() {
     std::unique_ptr<engine::Object> loaded = types.newPlayerData();
     SaveExtension::LoadBytes(saveKey,
                              [&](std::string_view bytes) { loaded = types.decodePlayerData(bytes); });
-    return TheBootstrap().Adopt(std::move(loaded));
+    return Bootstrap::Required().Adopt(std::move(loaded));
 }
 
 void PlayerDataInstaller::Save() {

@@ -31,10 +31,7 @@ void UIManager::Start() {
     }
     uiScreensByType = std::move(byType);
 
-    Bootstrap* bootstrap = Bootstrap::Instance();
-    if (bootstrap == nullptr) {
-        throw std::logic_error("no Bootstrap in the scene");
-    }
+    Bootstrap* bootstrap = &Bootstrap::Required();
     for (const auto& entry : uiScreensByType) {
         bootstrap->itemsToInject.push_back(entry.second.Get());
         entry.second->Subscribe();
