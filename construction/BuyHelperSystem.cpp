@@ -48,8 +48,9 @@ void BuyHelperSystem::OnInit() {
     listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
     listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
-        [this](EResourceType type) { ResourceListener(type); });
-    engine::SignalHub::Get<BuildSignal>().AddListener([this](EObjectType type) { BuildListener(type); });
+        [this](EResourceType type) { ResourceListener(type); }, LifeToken());
+    engine::SignalHub::Get<BuildSignal>().AddListener([this](EObjectType type) { BuildListener(type); },
+                                                      LifeToken());
     CheckAll();
 }
 

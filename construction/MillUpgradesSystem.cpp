@@ -42,7 +42,7 @@ void MillUpgradesSystem::OnInit() {
     listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
     listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
-        [this](EResourceType type) { CheckMillsUpgrades(type); });
+        [this](EResourceType type) { CheckMillsUpgrades(type); }, LifeToken());
     CheckMillsUpgrades(EResourceType::Money);
     UpdateAllMills();
 }

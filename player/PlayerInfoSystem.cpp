@@ -11,8 +11,8 @@
 
 void PlayerInfoSystem::OnInit() {
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
-        [this](EResourceType type) { UpdateFullObject(type); });
-    engine::SignalHub::Get<ShowInfoSignal>().AddListener([this](int count) { ShowInfo(count); });
+        [this](EResourceType type) { UpdateFullObject(type); }, LifeToken());
+    engine::SignalHub::Get<ShowInfoSignal>().AddListener([this](int count) { ShowInfo(count); }, LifeToken());
     UpdateFullObject(EResourceType::Tree);
 }
 

@@ -43,7 +43,8 @@ engine::Vec3 RotateVectorTowards(engine::Vec3 from, engine::Vec3 to, float maxRa
 } // namespace
 
 void PlayerMovementSystem::OnInit() {
-    engine::SignalHub::Get<UpgradeSignal>().AddListener([this](EUpgradeType type) { UpdateValues(type); });
+    engine::SignalHub::Get<UpgradeSignal>().AddListener([this](EUpgradeType type) { UpdateValues(type); },
+                                                        LifeToken());
     UpdateValues(EUpgradeType::PlayerSpeed);
 }
 

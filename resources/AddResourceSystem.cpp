@@ -57,7 +57,7 @@ engine::Tween ScreenMove(engine::Transform& t, const engine::Vec3& end, float du
 void AddResourceSystem::OnInit() {
     cam.Reset(engine::Camera::main());
     engine::SignalHub::Get<AddResourceSignal>().AddListener(
-        [this](const ResourceAddData& data, bool isEnergy) { AnimateMoney(data, isEnergy); });
+        [this](const ResourceAddData& data, bool isEnergy) { AnimateMoney(data, isEnergy); }, LifeToken());
 }
 
 void AddResourceSystem::AnimateMoney(const ResourceAddData& data, bool isEnergy) {

@@ -51,7 +51,8 @@ void ResourceMiningSystem::OnInit() {
             character->SetCapacity(baseCapacityHelper);
         }
     }
-    engine::SignalHub::Get<UpgradeSignal>().AddListener([this](EUpgradeType type) { UpdateCapacity(type); });
+    engine::SignalHub::Get<UpgradeSignal>().AddListener([this](EUpgradeType type) { UpdateCapacity(type); },
+                                                        LifeToken());
 }
 
 void ResourceMiningSystem::UpdateCapacity(EUpgradeType type) {

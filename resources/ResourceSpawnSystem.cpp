@@ -24,7 +24,7 @@ void ResourceSpawnSystem::OnInit() {
     }
     game->resourceContainer.Reset(&container->transform());
     engine::SignalHub::Get<SpawnResourceSignal>().AddListener(
-        [this](const ResourceSpawnData& data) { SpawnResource(data); });
+        [this](const ResourceSpawnData& data) { SpawnResource(data); }, LifeToken());
 }
 
 void ResourceSpawnSystem::SpawnResource(const ResourceSpawnData& spawnData) {
