@@ -3,12 +3,11 @@
 #include "construction/BuildComponent.h"
 #include "construction/FillZoneExtension.h"
 #include "construction/Required.h"
+#include "construction/SpendPieces.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/pool/ObjectPool.h"
 #include "engine/services/Haptics.h"
 #include "engine/signals/SignalHub.h"
 #include "framework/CollisionListener.h"
@@ -20,7 +19,6 @@
 #include "model/PlayerData.h"
 #include "model/ResourceConfig.h"
 #include "player/PlayerComponent.h"
-#include "resources/AnimationExtension.h"
 
 #include <algorithm>
 
@@ -168,7 +166,7 @@ engine::Routine BuildSystem::SpendDollarsRoutine(engine::Ref<BuildComponent> zon
         if (BuildComponent* build = zone.Get()) {
             CheckBuild(*build, true);
             RequestGameSave();
-            SpendPiece(*build, cfg.ResourceType);
+            SpendPieces(*game, build->transform(), cfg.ResourceType, 1, game->resourceContainer.Get());
         } else {
             RequestGameSave();
             co_return;
@@ -178,26 +176,6 @@ engine::Routine BuildSystem::SpendDollarsRoutine(engine::Ref<BuildComponent> zon
         }
         co_await engine::WaitForSeconds{0.03f};
     }
-}
-
-void BuildSystem::SpendPiece(BuildComponent& build, EResourceType type) {
-    const engine::GameObject* original = game->resourcesDict.at(type)->PieceTemplate.Get();
-    if (original == nullptr) {
-        return; // nothing to show; the payment itself is done
-    }
-    auto& pool = engine::World::Current().GetService<engine::ObjectPool>();
-    engine::GameObject& piece = pool.Spawn(*original, game->playerComponent->transform().position(),
-                                           engine::math::Identity, game->resourceContainer.Get());
-    const engine::Vec3 rotation{static_cast<float>(engine::Random::Range(0, 360)),
-                                static_cast<float>(engine::Random::Range(0, 360)),
-                                static_cast<float>(engine::Random::Range(0, 360))};
-    engine::Ref<engine::GameObject> spent(piece);
-    AnimationExtension::JumpSpendAnim(
-        piece.transform(), &build.transform(), engine::Vec3{0}, 0.5f, rotation, 0.5f, [spent] {
-            if (engine::GameObject* live = spent.Get()) {
-                engine::World::Current().GetService<engine::ObjectPool>().Despawn(*live);
-            }
-        });
 }
 
 void BuildSystem::CheckNextUnlockBuilds(BuildComponent& build) {

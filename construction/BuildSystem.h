@@ -31,7 +31,6 @@ private:
     void EnterTrigger(engine::Transform& other);
     void ExitTrigger(engine::Transform& other);
     engine::Routine SpendDollarsRoutine(engine::Ref<BuildComponent> build);
-    void SpendPiece(BuildComponent& build, EResourceType type);
     void CheckNextUnlockBuilds(BuildComponent& build);
     void Event(EObjectType type);
 

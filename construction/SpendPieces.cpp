@@ -9,8 +9,10 @@
 #include "model/ResourceConfig.h"
 #include "player/PlayerComponent.h"
 #include "resources/AnimationExtension.h"
+#include "resources/ResourceComponent.h"
 
-void SpendPieces(const Corvel::GameData& game, engine::Transform& target, EResourceType type, int count) {
+void SpendPieces(const Corvel::GameData& game, engine::Transform& target, EResourceType type, int count,
+                 engine::Transform* parent) {
     const engine::GameObject* original = game.resourcesDict.at(type)->PieceTemplate.Get();
     if (original == nullptr) {
         return; // nothing to show
@@ -18,7 +20,12 @@ void SpendPieces(const Corvel::GameData& game, engine::Transform& target, EResou
     auto& pool = engine::World::Current().GetService<engine::ObjectPool>();
     const engine::Vec3 from = game.playerComponent->transform().position();
     for (int i = 0; i < count; ++i) {
-        engine::GameObject& piece = pool.Spawn(*original, from, engine::math::Identity);
+        engine::GameObject& piece = pool.Spawn(*original, from, engine::math::Identity, parent);
+        // Only a picture: the player's pickup trigger must not take it back.
+        if (const auto* resource = piece.GetComponent<ResourceComponent>()) {
+            resource->SetColliderEnabled(false);
+        }
+        piece.transform().SetLocalScale(engine::Vec3{1});
         const engine::Vec3 rotation{static_cast<float>(engine::Random::Range(0, 360)),
                                     static_cast<float>(engine::Random::Range(0, 360)),
                                     static_cast<float>(engine::Random::Range(0, 360))};

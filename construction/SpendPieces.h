@@ -1,6 +1,7 @@
 #pragma once
 // The picture of a purchase: pieces of the resource paid fly from the player
-// into the pad and go back to the pool. The price is taken by the caller.
+// into the target and go back to the pool. The price is taken by the caller.
+// Pieces start at the player, under `parent` when one is given.
 #include "model/GameEnums.h"
 
 namespace engine {
@@ -11,4 +12,5 @@ namespace Corvel {
 class GameData;
 } // namespace Corvel
 
-void SpendPieces(const Corvel::GameData& game, engine::Transform& target, EResourceType type, int count = 10);
+void SpendPieces(const Corvel::GameData& game, engine::Transform& target, EResourceType type, int count = 10,
+                 engine::Transform* parent = nullptr);
