@@ -1,6 +1,5 @@
 // Build zones, energy and income on the shipped map, run headless on a
 // private copy of the content so a test can change prices and outputs.
-#include "game/GameTypes.h"
 #include "GameTestSupport.h"
 #include "construction/BuildComponent.h"
 #include "construction/BuildPartComponent.h"
@@ -17,7 +16,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render_data/MeshRenderer.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
@@ -36,7 +34,6 @@
 #include "resources/StackComponent.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -44,34 +41,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
-void WriteJson(const fs::path& file, const json& doc) {
-    std::ofstream out(file);
-    out << doc.dump(1);
-}
-
-json* FindNode(json& nodes, const std::string& name) {
-    for (json& node : nodes) {
-        if (node.value("name", "") == name) {
-            return &node;
-        }
-    }
-    return nullptr;
-}
-
-bool Includes(const json& nodes, const std::string& file) {
-    for (const json& node : nodes) {
-        if (node.value("include", "") == file) {
-            return true;
-        }
-    }
-    return false;
-}
 
 int CountEvents(const std::string& name) {
     int count = 0;
@@ -85,64 +54,12 @@ class Construction : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameTypes();
-        content = dataDir / "content";
-        fs::copy(fs::path(std::getenv("MILLSTEAD_CONTENT_DIR")), content, fs::copy_options::recursive);
-        DropAssetsOfUnknownTypes();
-        // The construction map and systems, unless the shipped scene has them already.
-        Patch("scenes/main.json", [](json& scene) {
-            json& objects = scene["objects"];
-            if (!Includes(objects, "scenes/parts/construction.json")) {
-                objects.push_back({{"include", "scenes/parts/construction.json"}});
-            }
-            json& game = *FindNode((*FindNode(objects, "States"))["children"], "Game");
-            if (!Includes(game["children"], "scenes/parts/construction_systems.json")) {
-                game["children"].push_back({{"include", "scenes/parts/construction_systems.json"}});
-            }
-        });
-        // Pieces to fly and pile, where the resource assets do not name them yet.
-        Patch("assets/resources.json", [](json& doc) {
-            for (json& asset : doc["assets"]) {
-                if (!asset.contains("PieceTemplate")) {
-                    const std::string type = asset["Type"];
-                    asset["PieceTemplate"] = type == "Money"  ? "@MoneyPiece"
-                                             : type == "Tree" ? "@WoodPiece"
-                                                              : "@StonePiece";
-                }
-            }
-        });
+        content = CopyContent();
         engine::Haptics::Reset();
     }
 
-    // Other parts of the game may ship assets whose types these tests do not register.
-    void DropAssetsOfUnknownTypes() {
-        std::vector<fs::path> unknown;
-        for (const auto& entry : fs::recursive_directory_iterator(content / "assets")) {
-            if (entry.path().extension() != ".json") {
-                continue;
-            }
-            const json doc = ReadJson(entry.path());
-            const json list = doc.contains("assets") ? doc["assets"] : json::array({doc});
-            for (const json& asset : list) {
-                if (engine::TypeRegistry::Global().FindAsset(asset.value("type", "")) == nullptr) {
-                    unknown.push_back(entry.path());
-                    break;
-                }
-            }
-        }
-        for (const fs::path& file : unknown) {
-            fs::remove(file);
-        }
-    }
-
-    void Patch(const std::string& file, const std::function<void(json&)>& edit) {
-        json doc = ReadJson(content / file);
-        edit(doc);
-        WriteJson(content / file, doc);
-    }
-
     void SetPrice(const std::string& id, int price, int subtractEnergy = -1) {
-        Patch("assets/builds.json", [&](json& doc) {
+        PatchContent("assets/builds.json", [&](json& doc) {
             for (json& asset : doc["assets"]) {
                 if (asset["id"] == id) {
                     asset["BuildPrice"] = price;
@@ -390,7 +307,7 @@ TEST_F(Construction, EachMillPowersItsConsumersInOrder) {
     SetPrice("BuildIncome1", 10, 6);
     SetPrice("BuildIncome2", 10, 6);
     SetPrice("BuildIncome3", 10, 3);
-    Patch("assets/energy.json", [](json& doc) {
+    PatchContent("assets/energy.json", [](json& doc) {
         doc["energies"][0]["baseEnergy"] = 10;
         doc["energies"][0]["dependenceTypes"] = {"Income1", "Income2", "Income3"};
     });

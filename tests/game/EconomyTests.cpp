@@ -1,6 +1,5 @@
 // Exchange, mill upgrades, helper purchase, the elevator and the player
 // upgrade shop on the shipped map, on a private copy of the content.
-#include "game/GameTypes.h"
 #include "GameTestSupport.h"
 #include "construction/BuildComponent.h"
 #include "construction/BuyHelperComponent.h"
@@ -42,7 +41,6 @@
 #include "resources/ResourcesTypes.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -50,34 +48,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
-json* FindNode(json& nodes, const std::string& name) {
-    for (json& node : nodes) {
-        if (node.value("name", "") == name) {
-            return &node;
-        }
-        if (node.contains("children")) {
-            if (json* found = FindNode(node["children"], name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void AddInclude(json& nodes, const std::string& file) {
-    for (const json& node : nodes) {
-        if (node.value("include", "") == file) {
-            return;
-        }
-    }
-    nodes.push_back({{"include", file}});
-}
 
 int CountEvents(const std::string& name) {
     int count = 0;
@@ -91,59 +61,8 @@ class Economy : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameTypes();
-        content = dataDir / "content";
-        fs::copy(fs::path(std::getenv("MILLSTEAD_CONTENT_DIR")), content, fs::copy_options::recursive);
-        Patch("scenes/main.json", [](json& scene) {
-            json& objects = scene["objects"];
-            AddInclude(objects, "scenes/parts/construction.json");
-            AddInclude(objects, "scenes/parts/economy.json");
-            json& game = (*FindNode(objects, "Game"))["children"];
-            AddInclude(game, "scenes/parts/construction_systems.json");
-            AddInclude(game, "scenes/parts/economy_systems.json");
-            AddInclude((*FindNode(objects, "Canvas"))["children"], "scenes/parts/economy_ui.json");
-        });
-        // Pads and helpers in the mills and houses, as the map places them.
-        for (const char* mill : {"prefabs/WaterMill.json", "prefabs/WindMill.json"}) {
-            Patch(mill, [](json& prefab) {
-                AddPrefabChild(
-                    prefab,
-                    {{"name", "UpgradePad"}, {"prefab", "MillUpgradePad"}, {"position", {0, 0, -3.5}}});
-            });
-        }
-        Patch("prefabs/IncomeHouse.json", [](json& house) {
-            AddPrefabChild(house,
-                           {{"name", "HelperPad"}, {"prefab", "HelperPad"}, {"position", {3.5, 0, -3}}});
-            AddPrefabChild(house,
-                           {{"name", "Helper"},
-                            {"id", "houseHelper"},
-                            {"position", {3.5, 0, 0}},
-                            {"components", {{{"type", "HelperComponent"}, {"resourceType", "Tree"}}}}});
-            for (json& component : house["components"]) {
-                if (component["type"] == "IncomeComponent") {
-                    component["Helper"] = "#houseHelper";
-                }
-            }
-        });
+        content = CopyContent();
         engine::Analytics::Reset();
-    }
-
-    static void AddPrefabChild(json& prefab, json child) {
-        if (!prefab.contains("children")) {
-            prefab["children"] = json::array();
-        }
-        for (const json& c : prefab["children"]) {
-            if (c.value("name", "") == child.value("name", "")) {
-                return;
-            }
-        }
-        prefab["children"].push_back(std::move(child));
-    }
-
-    void Patch(const std::string& file, const std::function<void(json&)>& edit) {
-        json doc = ReadJson(content / file);
-        edit(doc);
-        std::ofstream(content / file) << doc.dump(1);
     }
 
     // Signal listeners outlive a world, so each start begins with none.
@@ -195,7 +114,7 @@ class Exchange : public Economy {
 protected:
     void SetUp() override {
         Economy::SetUp();
-        Patch("assets/exchange.json", [](json& doc) {
+        PatchContent("assets/exchange.json", [](json& doc) {
             doc["exchanges"] = json::array(
                 {{{"resourceType", "Tree"}, {"exchange", 3}}, {{"resourceType", "Stone"}, {"exchange", 4}}});
         });
@@ -376,7 +295,7 @@ class PlayerUpgrades : public Economy {
 protected:
     void SetUp() override {
         Economy::SetUp();
-        Patch("assets/player_upgrades.json", [](json& doc) {
+        PatchContent("assets/player_upgrades.json", [](json& doc) {
             for (json& asset : doc["assets"]) {
                 if (asset["id"] == "PlayerSpeed") {
                     asset["BasePrice"] = 100;

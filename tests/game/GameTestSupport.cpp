@@ -1,29 +1,37 @@
 #include "GameTestSupport.h"
 
-#include "engine/animation/AnimationTypes.h"
-#include "engine/camera/CameraTypes.h"
+#include "engine/core/Content.h"
 #include "engine/core/DataDirectory.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render_data/RenderDataTypes.h"
 #include "engine/services/Analytics.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
-#include "engine/ui/UiTypes.h"
 #include "framework/Bootstrap.h"
-#include "framework/FrameworkTypes.h"
-#include "interface/InterfaceTypes.h"
 #include "game/GameTypes.h"
-#include "model/ModelTypes.h"
-#include "player/PlayerTypes.h"
-#include "progression/ProgressionTypes.h"
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
-void RegisterAllGameTypesForTests() { RegisterGameTypes(); }
+namespace fs = std::filesystem;
+
+nlohmann::json* FindNode(nlohmann::json& nodes, const std::string& name) {
+    for (auto& node : nodes) {
+        if (node.value("name", "") == name) {
+            return &node;
+        }
+        if (node.contains("children")) {
+            if (auto* found = FindNode(node["children"], name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
 
 void GameTest::SetUp() {
-    RegisterAllGameTypesForTests();
+    RegisterGameTypes();
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     dataDir = std::filesystem::temp_directory_path() / ("millstead-game-tests-" + std::to_string(stamp));
     std::filesystem::create_directories(dataDir);
@@ -48,6 +56,35 @@ void GameTest::LoadMainScene(engine::World& world, int frames) {
     for (int i = 0; i < frames; ++i) {
         world.Tick(1.0f / 60);
     }
+}
+
+void GameTest::LoadEditedScene(engine::World& world, const std::function<void(nlohmann::json&)>& edit,
+                               int frames) {
+    std::ifstream in(world.content().root() / "scenes/main.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    edit(scene);
+    const auto file = dataDir / "edited_scene.json";
+    std::ofstream(file) << scene.dump();
+    world.LoadSceneNow(file);
+    for (int i = 0; i < frames; ++i) {
+        world.Tick(1.0f / 60);
+    }
+}
+
+fs::path GameTest::CopyContent() {
+    contentCopy = dataDir / "content";
+    fs::copy(fs::path(std::getenv("MILLSTEAD_CONTENT_DIR")), contentCopy, fs::copy_options::recursive);
+    return contentCopy;
+}
+
+void GameTest::PatchContent(const std::string& file, const std::function<void(nlohmann::json&)>& edit) const {
+    nlohmann::json doc;
+    {
+        std::ifstream in(contentCopy / file);
+        doc = nlohmann::json::parse(in);
+    }
+    edit(doc);
+    std::ofstream(contentCopy / file) << doc.dump(1);
 }
 
 void GameTest::Run(engine::World& world, float seconds) {

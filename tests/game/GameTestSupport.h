@@ -4,7 +4,9 @@
 #include "engine/core/World.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace Corvel {
@@ -12,7 +14,8 @@ class PlayerData;
 class GameData;
 } // namespace Corvel
 
-void RegisterAllGameTypesForTests();
+// The first node named `name` in `nodes` or below, or nullptr.
+nlohmann::json* FindNode(nlohmann::json& nodes, const std::string& name);
 
 class GameTest : public ::testing::Test {
 protected:
@@ -21,10 +24,20 @@ protected:
 
     // Loads the shipped scene and runs `frames` frames of 1/60 s.
     void LoadMainScene(engine::World& world, int frames = 2);
+    // Loads the shipped scene after `edit` changed it (as a file in the data directory).
+    void LoadEditedScene(engine::World& world, const std::function<void(nlohmann::json&)>& edit,
+                         int frames = 2);
     static void Run(engine::World& world, float seconds);
+
+    // A private copy of the shipped content, for tests that change prices or outputs;
+    // returns its root, to pass as `WorldOptions::contentDir`.
+    std::filesystem::path CopyContent();
+    // Rewrites `file` (relative to the copy's root) through `edit`.
+    void PatchContent(const std::string& file, const std::function<void(nlohmann::json&)>& edit) const;
 
     static Corvel::PlayerData& Player();
     static Corvel::GameData& Game();
 
     std::filesystem::path dataDir;
+    std::filesystem::path contentCopy;
 };

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(HelperMiners, AHelperWalksToTheClosestTreeMinesItForThePlayerAndGoesHomeWhenFull) {
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     ThePlayer().transform().SetPosition({40, 0.05f, -30});
     MiningPlaceComponent& tree = PlaceNamed(world, "Tree 1"); // at (-8, 0, 9)
     HelperComponent& helper = Buy({-8, 0, 3}, EResourceType::Tree);
@@ -71,7 +71,7 @@ TEST_F(HelperMiners, AHelperWalksToTheClosestTreeMinesItForThePlayerAndGoesHomeW
 }
 
 TEST_F(HelperMiners, WithNoFreePlaceOfItsKindAHelperStaysPut) {
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     for (const auto& place : Game().miningPlaceComponents) {
         if (place->ResourceType() == EResourceType::Stone) {
             place->SetState(EMiningState::Recovery, false);
@@ -88,7 +88,7 @@ TEST_F(HelperMiners, WithNoFreePlaceOfItsKindAHelperStaysPut) {
 }
 
 TEST_F(HelperMiners, AHelperWhosePlaceRecoversMovesToTheNextOrWaitsOnTheSpot) {
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     ThePlayer().transform().SetPosition({40, 0.05f, -30});
     HelperComponent& helper = Buy({-8, 0, 3}, EResourceType::Tree);
     Run(world, 1.5f);

@@ -20,7 +20,7 @@ using Mining = ResourcesTest;
 
 TEST_F(Mining, SwingingAtATreeCreditsWoodToTheCounterAndTheHud) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     MiningPlaceComponent& tree = PlaceNamed(world, "Tree 1");
     std::vector<EResourceType> changed;
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
@@ -43,7 +43,7 @@ TEST_F(Mining, SwingingAtATreeCreditsWoodToTheCounterAndTheHud) {
 
 TEST_F(Mining, OnceThePlayerIsFullTheSwingsDropPiecesByTheTree) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     MiningPlaceComponent& tree = PlaceNamed(world, "Tree 1");
     ThePlayer().Capacity = 1;
     StandBefore(tree);
@@ -60,7 +60,7 @@ TEST_F(Mining, OnceThePlayerIsFullTheSwingsDropPiecesByTheTree) {
 
 TEST_F(Mining, AMinedOutPlaceIsLeftAloneThenGrowsBackAfterItsRecoveryTime) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     MiningPlaceComponent& tree = PlaceNamed(world, "Tree 1");
     tree.recoveryTime = 10;
     StandBefore(tree);
@@ -88,7 +88,7 @@ TEST_F(Mining, AMinedOutPlaceIsLeftAloneThenGrowsBackAfterItsRecoveryTime) {
 
 TEST_F(Mining, TheNearerPlaceToTheCharacterWinsNotTheNearerToItsMiningPoint) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     PlayerComponent& player = ThePlayer();
     const engine::Vec3 at{40, player.transform().position().y, -30};
     player.transform().SetPosition(at);
@@ -106,7 +106,7 @@ TEST_F(Mining, TheNearerPlaceToTheCharacterWinsNotTheNearerToItsMiningPoint) {
 
 TEST_F(Mining, AStrikeWithoutACurrentPlaceLandsNothing) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     int spawned = 0;
     engine::SignalHub::Get<SpawnResourceSignal>().AddListener(
         [&spawned](const ResourceSpawnData&) { ++spawned; });

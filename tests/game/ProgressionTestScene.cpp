@@ -1,49 +1,35 @@
 #include "ProgressionTestScene.h"
 
 #include "engine/core/Content.h"
-#include "engine/core/Log.h"
-#include "progression/MissionTypes.h"
-#include "resources/ResourcesTypes.h"
 
-#include <fstream>
-
-void ProgressionTest::SetUp() {
-    GameTest::SetUp();
-    RegisterResourcesTypes();
-    RegisterMissionTypes();
+namespace {
+constexpr const char* kShippedSystems = "scenes/parts/progression_systems.json";
 }
 
 void ProgressionTest::LoadScene(engine::World& world, const nlohmann::json& systems,
                                 const nlohmann::json& extra, int frames) {
-    std::ifstream in(world.content().root() / "scenes/main.json");
-    nlohmann::json scene = nlohmann::json::parse(in);
-    for (auto& root : scene["objects"]) {
-        if (root.value("name", "") != "States") {
-            continue;
-        }
-        for (auto& state : root["children"]) {
-            if (state.value("name", "") == "Game") {
-                if (systems.is_null()) {
-                    state["children"].push_back({{"include", "scenes/parts/progression_systems.json"}});
-                } else {
-                    for (const auto& node : systems) {
-                        state["children"].push_back(node);
+    if (systems.is_null() && extra.empty()) {
+        LoadMainScene(world, frames);
+        return;
+    }
+    LoadEditedScene(
+        world,
+        [&](nlohmann::json& scene) {
+            if (!systems.is_null()) {
+                nlohmann::json& game = (*FindNode(scene["objects"], "Game"))["children"];
+                for (auto it = game.begin(); it != game.end(); ++it) {
+                    if (it->value("include", "") == kShippedSystems) {
+                        it = game.erase(it);
+                        game.insert(it, systems.begin(), systems.end());
+                        break;
                     }
                 }
             }
-        }
-    }
-    scene["objects"].push_back({{"include", "scenes/parts/progression.json"}});
-    scene["objects"].push_back({{"include", "scenes/parts/progression_ui.json"}});
-    for (const auto& node : extra) {
-        scene["objects"].push_back(node);
-    }
-    const auto file = dataDir / "progression_scene.json";
-    std::ofstream(file) << scene.dump();
-    world.LoadSceneNow(file);
-    for (int i = 0; i < frames; ++i) {
-        world.Tick(1.0f / 60);
-    }
+            for (const auto& node : extra) {
+                scene["objects"].push_back(node);
+            }
+        },
+        frames);
 }
 
 nlohmann::json ProgressionTest::SystemsWithMissions(const std::string& configId, bool cheats) {

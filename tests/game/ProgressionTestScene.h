@@ -1,14 +1,12 @@
 #pragma once
-// The shipped scene with the progression parts wired in the way the game
-// scene holds them, plus whatever a test adds.
+// The shipped scene, its progression systems replaced or objects added where a
+// test asks.
 #include "GameTestSupport.h"
 
 #include <nlohmann/json.hpp>
 
 class ProgressionTest : public GameTest {
 protected:
-    void SetUp() override;
-
     // Game-state systems: the shipped part file unless `systems` replaces it.
     // `extra` objects are added at the scene root.
     void LoadScene(engine::World& world, const nlohmann::json& systems = nullptr,

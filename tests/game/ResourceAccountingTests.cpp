@@ -18,7 +18,7 @@ class ResourceAccounting : public ResourcesTest {
 protected:
     void SetUp() override {
         ResourcesTest::SetUp();
-        LoadResourcesScene(world);
+        LoadMainScene(world);
         Run(world, 0.2f); // past the first-launch save
         system = world.scene().FindObjectOfType<AddResourceSystem>();
         ASSERT_NE(system, nullptr);

@@ -38,7 +38,7 @@ std::vector<ResourceComponent*> Grounded(engine::World& world) {
 
 TEST_F(ResourcePieces, RoomForTwoOfFourCreditsTwoAndDropsTwoThatVanishAfter45Seconds) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     MovePlayerTo(FarAway);
     ThePlayer().Capacity = 2;
     Strike(EResourceType::Tree, 4);
@@ -60,7 +60,7 @@ TEST_F(ResourcePieces, RoomForTwoOfFourCreditsTwoAndDropsTwoThatVanishAfter45Sec
 
 TEST_F(ResourcePieces, StrikesWithoutPiecesCreateNothing) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     for (int count : {0, -3}) {
         Strike(EResourceType::Stone, count);
     }
@@ -71,7 +71,7 @@ TEST_F(ResourcePieces, StrikesWithoutPiecesCreateNothing) {
 
 TEST_F(ResourcePieces, AFullPlayerMakesAPieceHopAndLeavesItForLater) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     MovePlayerTo(FarAway);
     ThePlayer().Capacity = 0;
     Strike(EResourceType::Stone, 1);
@@ -102,7 +102,7 @@ TEST_F(ResourcePieces, AFullPlayerMakesAPieceHopAndLeavesItForLater) {
 
 TEST_F(ResourcePieces, PiecesTouchedTogetherAreAllTakenOnTheRoomSeenAtTouch) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     MovePlayerTo(FarAway);
     ThePlayer().Capacity = 0;
     Strike(EResourceType::Tree, 3);
@@ -125,7 +125,7 @@ TEST_F(ResourcePieces, PiecesTouchedTogetherAreAllTakenOnTheRoomSeenAtTouch) {
 
 TEST_F(ResourcePieces, CountersStopAtTheirCeiling) {
     engine::World world;
-    LoadResourcesScene(world);
+    LoadMainScene(world);
     MovePlayerTo(FarAway);
     ThePlayer().Capacity = 20'000'000;
     SetCount(EResourceType::Tree, 9'999'998);

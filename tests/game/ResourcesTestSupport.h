@@ -1,6 +1,5 @@
 #pragma once
-// The shipped scene with the resource parts wired in, for the mining,
-// pickup, accounting and helper scenarios.
+// The shipped scene, for the mining, pickup, accounting and helper scenarios.
 #include "GameTestSupport.h"
 #include "engine/core/Math.h"
 
@@ -13,12 +12,6 @@ class GameUIScreen;
 enum class EResourceType : std::int32_t;
 
 class ResourcesTest : public GameTest {
-protected:
-    void SetUp() override;
-
-    // main.json plus the resource includes; `frames` frames of 1/60 s after loading.
-    void LoadResourcesScene(engine::World& world, int frames = 2);
-
 public:
     static PlayerComponent& ThePlayer();
     static GameUIScreen& TheHud(engine::World& world);
