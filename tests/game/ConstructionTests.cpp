@@ -54,7 +54,7 @@ class Construction : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        content = CopyContent();
+        CopyContent();
         engine::Haptics::Reset();
     }
 
@@ -69,23 +69,6 @@ protected:
                 }
             }
         });
-    }
-
-    std::unique_ptr<engine::World> Start() {
-        auto world = std::make_unique<engine::World>(engine::WorldOptions{.contentDir = content});
-        LoadMainScene(*world);
-        return world;
-    }
-
-    // Saves a progress record for the next start.
-    void SaveProgress(const std::function<void(PlayerData&)>& edit) {
-        {
-            auto world = Start();
-            edit(Player());
-            RequestGameSave();
-        }
-        // Listeners of the closed run point at its systems.
-        engine::SignalHub::Reset();
     }
 
     static BuildComponent& Zone(EObjectType type) {
@@ -108,8 +91,6 @@ protected:
     static void Leave(engine::Component& zone) {
         Game().playerComponent->CollisionListener()->TriggetExitEvent.Invoke(zone.transform());
     }
-
-    fs::path content;
 };
 
 TEST_F(Construction, ZoneFillRunsItsActionOnlyWhenFullAndOnlyOnce) {
@@ -279,12 +260,20 @@ TEST_F(Construction, PartialPaymentSurvivesLeavingAndARestart) {
 }
 
 TEST_F(Construction, SavedBuildingsStandAtLoadWithoutCeremony) {
+    // The shipped map has a zone for every prerequisite: give one a prerequisite it lacks.
+    PatchContent("assets/builds.json", [](json& doc) {
+        for (json& asset : doc["assets"]) {
+            if (asset["id"] == "BuildWaterMill2") {
+                asset["DependenceType"] = "WaterMill4";
+            }
+        }
+    });
     SaveProgress([](PlayerData& p) {
         p.buildData.GetObjectData(EObjectType::WaterMill1).Build();
         p.buildData.GetObjectData(EObjectType::Income1).Build();
     });
     std::vector<EObjectType> built;
-    auto world = std::make_unique<engine::World>(engine::WorldOptions{.contentDir = content});
+    auto world = std::make_unique<engine::World>(engine::WorldOptions{.contentDir = contentCopy});
     engine::SignalHub::Get<BuildSignal>().AddListener([&](EObjectType t) { built.push_back(t); });
     LoadMainScene(*world);
     Run(*world, 1.0f);

@@ -61,23 +61,8 @@ class Economy : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        content = CopyContent();
+        CopyContent();
         engine::Analytics::Reset();
-    }
-
-    // Signal listeners outlive a world, so each start begins with none.
-    std::unique_ptr<engine::World> Start() {
-        engine::SignalHub::Reset();
-        auto world = std::make_unique<engine::World>(engine::WorldOptions{.contentDir = content});
-        LoadMainScene(*world);
-        return world;
-    }
-
-    // Saves a progress record for the next start.
-    void SaveProgress(const std::function<void(PlayerData&)>& edit) {
-        auto world = Start();
-        edit(Player());
-        RequestGameSave();
     }
 
     static void MarkBuilt(PlayerData& data, std::initializer_list<EObjectType> types) {
@@ -104,8 +89,6 @@ protected:
         Game().playerComponent->CollisionListener()->TriggetExitEvent.Invoke(zone.transform());
     }
     static GameUIScreen& Hud() { return *Corvel::UIManager::GetUIScreen<GameUIScreen>(); }
-
-    fs::path content;
 };
 
 // ---- Exchange

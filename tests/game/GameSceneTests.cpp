@@ -138,6 +138,7 @@ TEST_F(GameScene, InfoLabelRisesAndHidesAfterOneSecond) {
 }
 
 TEST_F(GameScene, WalkingSpeedFollowsTheSquaredDeflection) {
+    SaveProgress([](PlayerData&) {});
     auto walk = [this](engine::Vec2 stick) {
         engine::World world;
         LoadMainScene(world);
@@ -154,6 +155,7 @@ TEST_F(GameScene, WalkingSpeedFollowsTheSquaredDeflection) {
 }
 
 TEST_F(GameScene, CanRotateFollowsTheStickOnlyWhileThePlayerMayMove) {
+    SaveProgress([](PlayerData&) {});
     engine::World world;
     LoadMainScene(world);
     PlayerComponent& player = ThePlayer();
@@ -237,6 +239,7 @@ TEST_F(GameScene, MissionReportsRaiseOnlyTheListedKinds) {
 }
 
 TEST_F(GameScene, RegistryHoldsTheConfigurationsAndThePlayer) {
+    SaveProgress([](PlayerData&) {});
     engine::World world;
     LoadMainScene(world);
     GameData& game = Game();
@@ -248,6 +251,7 @@ TEST_F(GameScene, RegistryHoldsTheConfigurationsAndThePlayer) {
 }
 
 TEST_F(GameScene, HoldingTheStickRightForTenSecondsWalksAboutFiftyUnits) {
+    SaveProgress([](PlayerData& p) { p.firstLaunchCompleted = false; });
     engine::World world;
     LoadMainScene(world, 1);
     const engine::Vec3 start = ThePlayer().transform().position();

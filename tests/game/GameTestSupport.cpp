@@ -7,6 +7,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "framework/Bootstrap.h"
 #include "game/GameTypes.h"
+#include "model/GameSession.h"
+#include "model/PlayerData.h"
 
 #include <chrono>
 #include <cmath>
@@ -92,6 +94,24 @@ void GameTest::Run(engine::World& world, float seconds) {
     for (int i = 0; i < frames; ++i) {
         world.Tick(1.0f / 60);
     }
+}
+
+std::unique_ptr<engine::World> GameTest::Start() {
+    engine::SignalHub::Reset();
+    auto world = std::make_unique<engine::World>(engine::WorldOptions{.contentDir = contentCopy});
+    LoadMainScene(*world);
+    return world;
+}
+
+void GameTest::SaveProgress(const std::function<void(Corvel::PlayerData&)>& edit) {
+    {
+        auto world = Start();
+        Player().missionIndex = AllMissionsDone;
+        edit(Player());
+        RequestGameSave();
+    }
+    // Listeners of the closed run point at its systems.
+    engine::SignalHub::Reset();
 }
 
 Corvel::PlayerData& GameTest::Player() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -34,6 +35,16 @@ protected:
     std::filesystem::path CopyContent();
     // Rewrites `file` (relative to the copy's root) through `edit`.
     void PatchContent(const std::string& file, const std::function<void(nlohmann::json&)>& edit) const;
+
+    // A world on the content copy (or the shipped content) with the scene loaded.
+    // Signal listeners outlive a world, so each start begins with none.
+    std::unique_ptr<engine::World> Start();
+    // Runs the game once, lets `edit` change the progress and saves it for the next
+    // start. Every mission is put behind the player first, so no mission tour holds
+    // the player still; `edit` may set `missionIndex` back.
+    void SaveProgress(const std::function<void(Corvel::PlayerData&)>& edit);
+    // A progress index past every mission list.
+    static constexpr int AllMissionsDone = 1000;
 
     static Corvel::PlayerData& Player();
     static Corvel::GameData& Game();

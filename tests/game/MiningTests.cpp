@@ -8,6 +8,7 @@
 #include "interface/GameUIScreen.h"
 #include "model/GameData.h"
 #include "model/GameSignals.h"
+#include "model/PlayerData.h"
 #include "player/PlayerComponent.h"
 #include "resources/AnimationComponent.h"
 #include "resources/MiningPlaceComponent.h"
@@ -87,6 +88,7 @@ TEST_F(Mining, AMinedOutPlaceIsLeftAloneThenGrowsBackAfterItsRecoveryTime) {
 }
 
 TEST_F(Mining, TheNearerPlaceToTheCharacterWinsNotTheNearerToItsMiningPoint) {
+    SaveProgress([](PlayerData&) {}); // no mission tour holding the player still
     engine::World world;
     LoadMainScene(world);
     PlayerComponent& player = ThePlayer();

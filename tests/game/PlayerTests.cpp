@@ -69,6 +69,7 @@ TEST_F(PlayerCharacter, SpeedUpgradeAppliesFromTheNextStepAndCapacityUpgradesDoN
 }
 
 TEST_F(PlayerCharacter, GradualTurnReversesInAboutPiOverTheTurnSpeed) {
+    SaveProgress([](PlayerData&) {}); // no mission tour holding the player still
     engine::World world;
     LoadMainScene(world);
     engine::Transform& body = ThePlayer().transform();
