@@ -34,10 +34,15 @@ using MissionChain = ProgressionTest;
 
 json Mission(const std::string& general, const std::string& kind, int count, int reward,
              std::vector<std::string> tour = {}, std::string arrow = "Untagged") {
-    return {{"generalMissionType", general}, {"missionType", kind},
-            {"description", "Do " + kind},   {"count", count},
-            {"rewardCount", reward},         {"cameraTargets", tour},
-            {"arrowTarget", arrow}};
+    json mission = {{"generalMissionType", general}, {"missionType", kind},
+                    {"description", "Do " + kind},   {"count", count},
+                    {"rewardCount", reward},         {"cameraTargets", tour},
+                    {"arrowTarget", arrow}};
+    // The take-up check counts what is held of the kind's resource ("GetStone": Stone).
+    if (general == "GetResource" && kind.rfind("Get", 0) == 0) {
+        mission["resourceType"] = kind.substr(3);
+    }
+    return mission;
 }
 
 MissionSystem& Missions(engine::World& world) {
