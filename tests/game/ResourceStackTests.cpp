@@ -3,18 +3,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "resources/ResourceComponent.h"
-#include "resources/ResourcesTypes.h"
 #include "resources/StackComponent.h"
 
 namespace {
 
 class ResourceStack : public GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        RegisterResourcesTypes();
-    }
-
     StackComponent& MakePile(int capacity) {
         auto& pile = world.scene().CreateObject("Pile").AddComponent<StackComponent>();
         pile.SetCapacity(capacity);
