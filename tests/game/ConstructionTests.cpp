@@ -42,14 +42,6 @@ using nlohmann::json;
 
 namespace {
 
-int CountEvents(const std::string& name) {
-    int count = 0;
-    for (const auto& event : engine::Analytics::Events()) {
-        count += event.name == name ? 1 : 0;
-    }
-    return count;
-}
-
 class Construction : public GameTest {
 protected:
     void SetUp() override {
@@ -83,14 +75,6 @@ protected:
     static void GiveWood(int amount) { Player().resourcesData.GetRes(EResourceType::Tree).SetRes(amount); }
     static int WoodHeld() { return Player().resourcesData.GetRes(EResourceType::Tree).Res(); }
     static int Paid(EObjectType type) { return Player().buildData.GetObjectData(type).Current(); }
-
-    // The player's trigger reports the zone as the physics would.
-    static void Enter(engine::Component& zone) {
-        Game().playerComponent->CollisionListener()->TriggerEnterEvent.Invoke(zone.transform());
-    }
-    static void Leave(engine::Component& zone) {
-        Game().playerComponent->CollisionListener()->TriggetExitEvent.Invoke(zone.transform());
-    }
 };
 
 TEST_F(Construction, ZoneFillRunsItsActionOnlyWhenFullAndOnlyOnce) {

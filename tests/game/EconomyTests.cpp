@@ -49,14 +49,6 @@ using nlohmann::json;
 
 namespace {
 
-int CountEvents(const std::string& name) {
-    int count = 0;
-    for (const auto& event : engine::Analytics::Events()) {
-        count += event.name == name ? 1 : 0;
-    }
-    return count;
-}
-
 class Economy : public GameTest {
 protected:
     void SetUp() override {
@@ -82,12 +74,6 @@ protected:
     template <class T> static T& BuildingAs(EObjectType type) { return dynamic_cast<T&>(Building(type)); }
 
     static Resource& Res(EResourceType type) { return Player().resourcesData.GetRes(type); }
-    static void Enter(engine::Component& zone) {
-        Game().playerComponent->CollisionListener()->TriggerEnterEvent.Invoke(zone.transform());
-    }
-    static void Leave(engine::Component& zone) {
-        Game().playerComponent->CollisionListener()->TriggetExitEvent.Invoke(zone.transform());
-    }
     static GameUIScreen& Hud() { return *Corvel::UIManager::GetUIScreen<GameUIScreen>(); }
 };
 

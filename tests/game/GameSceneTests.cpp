@@ -25,14 +25,6 @@ namespace {
 
 using GameScene = GameTest;
 
-int CountEvents(const std::string& name) {
-    int count = 0;
-    for (const auto& event : engine::Analytics::Events()) {
-        count += event.name == name ? 1 : 0;
-    }
-    return count;
-}
-
 PlayerComponent& ThePlayer() {
     return *Corvel::Bootstrap::Instance()->GameData()->playerComponent;
 }

@@ -1,15 +1,21 @@
 #include "GameTestSupport.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Content.h"
 #include "engine/core/DataDirectory.h"
+#include "engine/core/Transform.h"
 #include "engine/services/Analytics.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/Bootstrap.h"
+#include "framework/CollisionListener.h"
 #include "game/GameTypes.h"
+#include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
+#include "player/PlayerComponent.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -112,6 +118,20 @@ void GameTest::SaveProgress(const std::function<void(Corvel::PlayerData&)>& edit
     }
     // Listeners of the closed run point at its systems.
     engine::SignalHub::Reset();
+}
+
+void GameTest::Enter(engine::Component& zone) {
+    Game().playerComponent->CollisionListener()->TriggerEnterEvent.Invoke(zone.transform());
+}
+
+void GameTest::Leave(engine::Component& zone) {
+    Game().playerComponent->CollisionListener()->TriggetExitEvent.Invoke(zone.transform());
+}
+
+int GameTest::CountEvents(const std::string& name) {
+    const auto& events = engine::Analytics::Events();
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.name == name; }));
 }
 
 Corvel::PlayerData& GameTest::Player() {

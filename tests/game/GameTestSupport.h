@@ -10,6 +10,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+namespace engine {
+class Component;
+}
 namespace Corvel {
 class PlayerData;
 class GameData;
@@ -45,6 +48,12 @@ protected:
     void SaveProgress(const std::function<void(Corvel::PlayerData&)>& edit);
     // A progress index past every mission list.
     static constexpr int AllMissionsDone = 1000;
+
+    // The player's trigger reports entering or leaving `zone`, as the physics would.
+    static void Enter(engine::Component& zone);
+    static void Leave(engine::Component& zone);
+    // Analytics events recorded under `name`.
+    static int CountEvents(const std::string& name);
 
     static Corvel::PlayerData& Player();
     static Corvel::GameData& Game();
