@@ -9,7 +9,9 @@ namespace engine {
 namespace {
 World* currentWorld = nullptr;
 
-std::filesystem::path DefaultContentDir() {
+} // namespace
+
+std::filesystem::path DefaultContentDirectory() {
     if (const char* env = std::getenv("MILLSTEAD_CONTENT_DIR"); env != nullptr && *env != 0) {
         return env;
     }
@@ -19,13 +21,12 @@ std::filesystem::path DefaultContentDir() {
     return "content";
 #endif
 }
-} // namespace
 
 World::World(WorldOptions options)
     : previous(currentWorld), randomSource(options.seed), screenW(options.screenWidth),
       screenH(options.screenHeight) {
     currentWorld = this;
-    contentStore = std::make_unique<Content>(*this, options.contentDir.empty() ? DefaultContentDir()
+    contentStore = std::make_unique<Content>(*this, options.contentDir.empty() ? DefaultContentDirectory()
                                                                                : options.contentDir);
     templateStore = std::make_unique<Scene>(this, false);
     liveScene = std::make_unique<Scene>(this, true);

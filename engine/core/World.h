@@ -20,6 +20,9 @@ namespace engine {
 
 class Content;
 
+// $MILLSTEAD_CONTENT_DIR, else the content folder of the source tree.
+std::filesystem::path DefaultContentDirectory();
+
 struct WorldOptions {
     uint64_t seed = 1;
     std::filesystem::path contentDir; // empty: the built-in content folder

@@ -4,6 +4,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/services/Analytics.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
@@ -81,7 +82,7 @@ void GameTest::LoadEditedScene(engine::World& world, const std::function<void(nl
 
 fs::path GameTest::CopyContent() {
     contentCopy = dataDir / "content";
-    fs::copy(fs::path(std::getenv("MILLSTEAD_CONTENT_DIR")), contentCopy, fs::copy_options::recursive);
+    fs::copy(engine::DefaultContentDirectory(), contentCopy, fs::copy_options::recursive);
     return contentCopy;
 }
 
