@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +58,11 @@ void GameTest::TearDown() {
     engine::Analytics::Reset();
     engine::PreferenceStore::SetCurrent(nullptr);
     engine::SetDataDirectory({});
+    // MILLSTEAD_KEEP_TEST_DATA=1 keeps the data folder (save, event log) for a look afterwards.
+    if (const char* keep = std::getenv("MILLSTEAD_KEEP_TEST_DATA"); keep != nullptr && *keep != 0) {
+        std::printf("test data kept in %s\n", dataDir.c_str());
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
 }
