@@ -181,7 +181,7 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
         glClearColor(look.skyColor[0], look.skyColor[1], look.skyColor[2], 1);
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        ui->ResetCounters();
+        ui->BeginFrame();
         if (engine::Camera* camera = engine::Camera::main()) {
             CameraView view = ViewOf(*camera);
             items.clear();

@@ -88,10 +88,11 @@ FontFace& Font::Face(float pixelSize) {
     auto face = std::make_unique<FontFace>();
     face->pixelSize = size;
     std::vector<int> cps = Codepoints();
-    // Roughly (size + padding)^2 per glyph, rounded up to a power of two.
+    // Glyphs average well under a square of the size; the packer retries at
+    // double the side if this first guess is short.
     int side = 64;
     while (static_cast<float>(side) * static_cast<float>(side) <
-           1.3f * static_cast<float>(cps.size()) * (size + 3) * (size + 3)) {
+           0.7f * static_cast<float>(cps.size()) * (size + 3) * (size + 3)) {
         side *= 2;
     }
     std::vector<stbtt_packedchar> packed(cps.size());

@@ -20,7 +20,7 @@ struct FontFace {
     float pixelSize = 0;
     float ascent = 0, descent = 0, lineGap = 0;
     int atlasSize = 0;
-    std::vector<unsigned char> alpha; // atlasSize * atlasSize
+    std::vector<unsigned char> alpha; // atlasSize * atlasSize, emptied once uploaded
     unsigned texture = 0;             // set once uploaded
     struct Glyph {
         GlyphQuad quad;

@@ -107,7 +107,9 @@ float TopOf(const MeshDraw& d) {
            std::abs(d.model[2].y) * h.z;
 }
 
-namespace {} // namespace
+bool Closed(PrimitiveKind kind) {
+    return kind != PrimitiveKind::Plane && kind != PrimitiveKind::Quad;
+}
 
 float GroundHeight(const std::vector<MeshDraw>& items) {
     float best = 0, bestArea = 0;
@@ -176,15 +178,25 @@ MeshPass::~MeshPass() {
     glDeleteBuffers(1, &instanceVbo);
 }
 
-void MeshPass::DrawBatches(const std::vector<int>& first, const std::vector<int>& count) {
-    for (size_t k = 0; k < shapes.size(); ++k) {
-        if (count[k] == 0) {
+void MeshPass::DrawBatches(const std::vector<int>& first, const std::vector<int>& count, bool cull) {
+    for (size_t g = 0; g < first.size(); ++g) {
+        if (count[g] == 0) {
             continue;
+        }
+        size_t k = g % shapes.size();
+        // Back faces of closed shapes are always hidden: skipping them halves
+        // the pixels a software rasterizer fills. Mirrored instances wind the
+        // other way round.
+        if (cull && Closed(static_cast<PrimitiveKind>(k))) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace((g >= shapes.size()) != frontClockwise ? GL_CW : GL_CCW);
+        } else {
+            glDisable(GL_CULL_FACE);
         }
         Shape& s = shapes[k];
         glBindVertexArray(s.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        size_t base = static_cast<size_t>(first[k]) * sizeof(Instance);
+        size_t base = static_cast<size_t>(first[g]) * sizeof(Instance);
         for (int c = 0; c < 4; ++c) {
             glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(base + sizeof(glm::vec4) * c));
@@ -193,9 +205,11 @@ void MeshPass::DrawBatches(const std::vector<int>& first, const std::vector<int>
             glVertexAttribPointer(6 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(base + sizeof(glm::mat4) + sizeof(glm::vec4) * c));
         }
-        glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertexCount, count[k]);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertexCount, count[g]);
         ++calls;
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera,
@@ -205,17 +219,20 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     glm::vec3 sunDir = glm::normalize(Vec(look.sunDirection));
     // Lifted a little, so shadows also fall across paths and pads lying on the ground.
     const float shadowPlane = GroundHeight(items) + 0.06f;
-    // Instances grouped: opaque by shape, shadow casters by shape, see-through by shape.
-    std::vector<std::vector<Instance>> groups(kinds * 3);
+    // Instances grouped: opaque, shadow casters, see-through; in each, by
+    // shape, then the mirrored ones by shape.
+    const size_t perPass = kinds * 2;
+    std::vector<std::vector<Instance>> groups(perPass * 3);
     for (const MeshDraw& d : items) {
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glm::mat3 linear(d.model);
+        glm::mat3 normal = glm::transpose(glm::inverse(linear));
         Instance in{d.model, d.color, glm::vec4(normal[0], d.lit ? 1.0f : 0.0f), glm::vec4(normal[1], 0),
                     glm::vec4(normal[2], 0)};
-        size_t k = static_cast<size_t>(d.kind);
-        groups[(d.color.a < 0.999f ? 2 : 0) * kinds + k].push_back(in);
+        size_t k = static_cast<size_t>(d.kind) + (glm::determinant(linear) < 0 ? kinds : 0);
+        groups[(d.color.a < 0.999f ? 2 : 0) * perPass + k].push_back(in);
         // Only what stands above the shadow plane casts (not the ground itself).
         if (d.castsShadow && d.color.a > 0.5f && TopOf(d) > shadowPlane + 0.04f) {
-            groups[kinds + k].push_back(in);
+            groups[perPass + k].push_back(in);
         }
     }
     std::vector<Instance> all;
@@ -238,7 +255,11 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
 
     program->Use();
-    program->Set("uViewProj", camera.projection * camera.view);
+    glm::mat4 viewProj = camera.projection * camera.view;
+    // Faces wind counter-clockwise around their outward normal; a view that
+    // swaps handedness shows them clockwise.
+    frontClockwise = glm::determinant(viewProj) > 0;
+    program->Set("uViewProj", viewProj);
     program->Set("uToSun", -sunDir);
     program->Set("uSunColor", Vec(look.sunColor));
     program->Set("uAmbient", Vec(look.ambient));
@@ -250,10 +271,10 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     program->Set("uShadow", PlanarShadowMatrix(sunDir, shadowPlane));
 
     auto slice = [&](size_t group) {
-        return std::pair{std::vector<int>(first.begin() + static_cast<long>(group * kinds),
-                                          first.begin() + static_cast<long>((group + 1) * kinds)),
-                         std::vector<int>(count.begin() + static_cast<long>(group * kinds),
-                                          count.begin() + static_cast<long>((group + 1) * kinds))};
+        return std::pair{std::vector<int>(first.begin() + static_cast<long>(group * perPass),
+                                          first.begin() + static_cast<long>((group + 1) * perPass)),
+                         std::vector<int>(count.begin() + static_cast<long>(group * perPass),
+                                          count.begin() + static_cast<long>((group + 1) * perPass))};
     };
 
     glEnable(GL_DEPTH_TEST);
@@ -262,7 +283,7 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     glDisable(GL_BLEND);
     program->Set("uShadowPass", 0);
     auto [f0, c0] = slice(0);
-    DrawBatches(f0, c0);
+    DrawBatches(f0, c0, true);
 
     // Shadows: each ground pixel darkened once, however many casters overlap.
     glEnable(GL_STENCIL_TEST);
@@ -274,14 +295,17 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2, -2);
     program->Set("uShadowPass", 1);
+    // Flattened onto the ground, the faces turned to the sun cover a closed
+    // shape's whole shadow and keep their winding; the others are dropped.
     auto [f1, c1] = slice(1);
-    DrawBatches(f1, c1);
+    DrawBatches(f1, c1, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);
 
     program->Set("uShadowPass", 0);
+    // See-through shapes show their far side too.
     auto [f2, c2] = slice(2);
-    DrawBatches(f2, c2);
+    DrawBatches(f2, c2, false);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

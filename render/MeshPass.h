@@ -39,6 +39,9 @@ float GroundHeight(const std::vector<MeshDraw>& items);
 // Highest world y of an item's shape.
 float TopOf(const MeshDraw& item);
 
+// Shapes with an inside, whose back faces never show when opaque.
+bool Closed(PrimitiveKind kind);
+
 // Maps points onto the plane y = groundY along the light direction.
 glm::mat4 PlanarShadowMatrix(glm::vec3 lightDirection, float groundY);
 
@@ -58,13 +61,15 @@ private:
         unsigned vao = 0, vbo = 0;
         int vertexCount = 0;
     };
-    void DrawBatches(const std::vector<int>& firstOfKind, const std::vector<int>& countOfKind);
+    // Groups are by shape, then mirrored by shape; cull drops the back faces of closed shapes.
+    void DrawBatches(const std::vector<int>& first, const std::vector<int>& count, bool cull);
 
     std::unique_ptr<GlProgram> program;
     std::array<Shape, static_cast<size_t>(PrimitiveKind::Count)> shapes;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;
     int calls = 0;
+    bool frontClockwise = false;
 };
 
 } // namespace render

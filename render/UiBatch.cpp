@@ -2,6 +2,8 @@
 
 #include "render/GlProgram.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <epoxy/gl.h>
 
 namespace render {
@@ -87,19 +89,10 @@ void main() {
 
 UiBatch::UiBatch() : program(std::make_unique<GlProgram>(VertexSource, FragmentSource)) {
     glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    auto attr = [](int loc, int n, size_t offset) {
+    for (int loc = 0; loc <= 5; ++loc) {
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-    };
-    attr(0, 3, offsetof(Vertex, position));
-    attr(1, 2, offsetof(Vertex, uv));
-    attr(2, 4, offsetof(Vertex, color));
-    attr(3, 2, offsetof(Vertex, local));
-    attr(4, 4, offsetof(Vertex, shape));
-    attr(5, 4, offsetof(Vertex, fill));
+    }
     glBindVertexArray(0);
     const unsigned char pixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
@@ -112,7 +105,7 @@ UiBatch::UiBatch() : program(std::make_unique<GlProgram>(VertexSource, FragmentS
 
 UiBatch::~UiBatch() {
     glDeleteTextures(1, &white);
-    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
     glDeleteVertexArrays(1, &vao);
 }
 
@@ -142,6 +135,17 @@ void UiBatch::Quad(glm::vec3 origin, glm::vec3 xEdge, glm::vec3 yEdge, glm::vec2
                       fill};
     };
     Vertex a = v(0, 0), b = v(1, 0), c = v(1, 1), d = v(0, 1);
+    static bool ptOn = std::getenv("PT") != nullptr;
+    if (ptOn && matrix[3][3] != 1.0f) {
+        glm::vec4 p0 = matrix * glm::vec4(a.position, 1), p1 = matrix * glm::vec4(c.position, 1),
+                  p2 = matrix * glm::vec4(b.position, 1);
+        glm::vec2 A(p0.x / p0.w * 360, p0.y / p0.w * 640), C(p1.x / p1.w * 360, p1.y / p1.w * 640),
+            B(p2.x / p2.w * 360, p2.y / p2.w * 640);
+        float area = std::abs((B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x));
+        if (area > 2000)
+            std::printf("wquad tex%u area %.0f  %.0f %.0f  r %.2f ring %.2f a %.2f\n", texture, area, A.x,
+                        A.y, s.cornerRadius, s.ring, s.color.a);
+    }
     vertices.insert(vertices.end(), {a, b, c, a, c, d});
 }
 
@@ -154,10 +158,23 @@ void UiBatch::Flush() {
     program->Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, current);
+    if (usedBuffers == buffers.size()) {
+        buffers.push_back(0);
+        glGenBuffers(1, &buffers.back());
+    }
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[usedBuffers++]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
+    auto attr = [](int loc, int n, size_t offset) {
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attr(0, 3, offsetof(Vertex, position));
+    attr(1, 2, offsetof(Vertex, uv));
+    attr(2, 4, offsetof(Vertex, color));
+    attr(3, 2, offsetof(Vertex, local));
+    attr(4, 4, offsetof(Vertex, shape));
+    attr(5, 4, offsetof(Vertex, fill));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     glBindVertexArray(0);
     ++calls;

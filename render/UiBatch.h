@@ -44,7 +44,11 @@ public:
     void Flush();
     unsigned whiteTexture() const { return white; }
     int drawCalls() const { return calls; }
-    void ResetCounters() { calls = 0; }
+    // Start of a frame: counters cleared, vertex buffers free for reuse.
+    void BeginFrame() {
+        calls = 0;
+        usedBuffers = 0;
+    }
 
 private:
     struct Vertex {
@@ -58,7 +62,11 @@ private:
     std::unique_ptr<GlProgram> program;
     std::vector<Vertex> vertices;
     glm::mat4 matrix{1};
-    unsigned vao = 0, vbo = 0, white = 0, current = 0;
+    // One buffer per flush in a frame: refilling a buffer the rasterizer still
+    // reads would make a software driver finish the whole frame so far first.
+    std::vector<unsigned> buffers;
+    size_t usedBuffers = 0;
+    unsigned vao = 0, white = 0, current = 0;
     int calls = 0;
 };
 

@@ -79,16 +79,42 @@ unsigned UiPass::IconTexture(const std::string& sprite) {
 
 unsigned UiPass::FaceTexture(FontFace& face) {
     if (face.texture == 0) {
-        std::vector<unsigned char> rgba(face.alpha.size() * 4, 255);
-        for (size_t i = 0; i < face.alpha.size(); ++i) {
-            rgba[i * 4 + 3] = face.alpha[i];
-        }
-        face.texture = Upload(rgba.data(), face.atlasSize, face.atlasSize);
+        // One byte per texel, read as white with the coverage in alpha: a
+        // quarter of the memory and upload of a colour atlas.
+        glGenTextures(1, &face.texture);
+        glBindTexture(GL_TEXTURE_2D, face.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.atlasSize, face.atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     face.alpha.data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         // Glyphs are baked at the drawn size: no mipmaps, no blur.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        std::vector<unsigned char>().swap(face.alpha);
         faceTextures.push_back(face.texture);
     }
     return face.texture;
+}
+
+bool UiPass::OutOfView(const Space& space, glm::vec2 min, glm::vec2 size) {
+    glm::mat4 m = space.toClip * space.toSpace;
+    glm::vec4 c[4] = {m * glm::vec4(min, 0, 1), m * glm::vec4(min.x + size.x, min.y, 0, 1),
+                      m * glm::vec4(min + size, 0, 1), m * glm::vec4(min.x, min.y + size.y, 0, 1)};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            bool allOut = true;
+            for (const glm::vec4& p : c) {
+                allOut = allOut && sign * p[axis] > p.w;
+            }
+            if (allOut) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void UiPass::RectQuad(const Space& space, glm::vec2 min, glm::vec2 size, const QuadStyle& style,
@@ -161,6 +187,10 @@ void UiPass::DrawText(const engine::Text& text, const Space& space) {
     engine::ScreenRect r = rt->Rect();
     float scale = space.screen ? rt->Scale() : 1.0f;
     float fontUnits = text.fontSize * scale;
+    // A label out of view needs no layout, and no atlas baked for its size.
+    if (!space.screen && OutOfView(space, r.min - glm::vec2(fontUnits), r.size + glm::vec2(fontUnits * 2))) {
+        return;
+    }
     Font& font = text.bold ? bold : regular;
     FontFace& face = font.Face(fontUnits * space.pixelsPerUnit);
     unsigned tex = FaceTexture(face);
@@ -293,6 +323,7 @@ void UiPass::DrawWorldSpace(engine::World& world, const CameraView& camera, glm:
     for (engine::Canvas* c : canvases) {
         Space space;
         space.screen = false;
+        space.toClip = camera.projection * camera.view;
         space.toSpace =
             c->transform().localToWorldMatrix() * glm::scale(glm::mat4(1), glm::vec3(c->worldScale));
         glm::vec3 origin(space.toSpace[3]);

@@ -30,12 +30,14 @@ public:
     void DrawParticles(const std::vector<struct ParticleDot>& dots, const CameraView& camera);
     void DrawScreenSpace(engine::World& world, glm::vec2 screen);
     int drawCalls() const { return batch.drawCalls(); }
-    void ResetCounters() { batch.ResetCounters(); }
+    void BeginFrame() { batch.BeginFrame(); }
 
 private:
     // Maps rect units of one canvas into the batch's space.
     struct Space {
         glm::mat4 toSpace{1};
+        glm::mat4 toClip{1}; // the batch's matrix
+
         float pixelsPerUnit = 1;
         bool screen = true;
     };
@@ -45,6 +47,8 @@ private:
     void DrawText(const engine::Text& text, const Space& space);
     void DrawSlider(const engine::GameObject& object, const Space& space);
     void DrawJoystick(const engine::GameObject& object, const Space& space);
+    // True when a rect (in canvas units) lies wholly outside one side of the view.
+    static bool OutOfView(const Space& space, glm::vec2 min, glm::vec2 size);
     void RectQuad(const Space& space, glm::vec2 min, glm::vec2 size, const QuadStyle& style,
                   unsigned texture);
     unsigned IconTexture(const std::string& sprite);

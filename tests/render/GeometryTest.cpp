@@ -41,6 +41,9 @@ TEST(PrimitiveMesh, ShapesHaveTheirUnitSizesAndOutwardFaces) {
             // Faces are flat: the three corners share the face normal.
             EXPECT_EQ(n, v[i + 1].normal);
             EXPECT_EQ(n, v[i + 2].normal);
+            // Back-face culling trusts the corners to run counter-clockwise around it.
+            glm::vec3 turn = glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position);
+            EXPECT_GT(glm::dot(turn, n), 0);
             glm::vec3 centroid = (v[i].position + v[i + 1].position + v[i + 2].position) / 3.0f;
             if (c.closed) {
                 EXPECT_GT(glm::dot(n, centroid), 0) << "inward face at " << centroid.x << "," << centroid.y;
