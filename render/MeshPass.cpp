@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <iterator>
 
 namespace render {
 namespace {
@@ -107,6 +108,27 @@ float TopOf(const MeshDraw& d) {
            std::abs(d.model[2].y) * h.z;
 }
 
+float BoundingRadius(const MeshDraw& d) {
+    glm::vec3 h = HalfExtents(d.kind);
+    return glm::length(glm::vec3(d.model[0])) * h.x + glm::length(glm::vec3(d.model[1])) * h.y +
+           glm::length(glm::vec3(d.model[2])) * h.z;
+}
+
+bool InView(const glm::mat4& clip, glm::vec3 center, float radius) {
+    glm::mat4 t = glm::transpose(clip);
+    glm::vec4 p(center, 1);
+    // The four side planes (near and far are left to the depth range).
+    for (int axis = 0; axis < 2; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            glm::vec4 plane = t[3] + sign * t[axis];
+            if (glm::dot(plane, p) < -radius * glm::length(glm::vec3(plane))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool Closed(PrimitiveKind kind) {
     return kind != PrimitiveKind::Plane && kind != PrimitiveKind::Quad;
 }
@@ -179,11 +201,18 @@ MeshPass::~MeshPass() {
 }
 
 void MeshPass::DrawBatches(const std::vector<int>& first, const std::vector<int>& count, bool cull) {
-    for (size_t g = 0; g < first.size(); ++g) {
+    // Big flat shapes (ground, slabs) last, so what stands on them hides
+    // their pixels before any shading is done.
+    constexpr PrimitiveKind Order[] = {PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder,
+                                       PrimitiveKind::Cone,   PrimitiveKind::Quad,    PrimitiveKind::Box,
+                                       PrimitiveKind::Plane};
+    static_assert(std::size(Order) == static_cast<size_t>(PrimitiveKind::Count));
+    for (size_t i = 0; i < first.size(); ++i) {
+        size_t k = static_cast<size_t>(Order[i % shapes.size()]);
+        size_t g = k + (i >= shapes.size() ? shapes.size() : 0);
         if (count[g] == 0) {
             continue;
         }
-        size_t k = g % shapes.size();
         // Back faces of closed shapes are always hidden: skipping them halves
         // the pixels a software rasterizer fills. Mirrored instances wind the
         // other way round.
@@ -222,18 +251,38 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     // Instances grouped: opaque, shadow casters, see-through; in each, by
     // shape, then the mirrored ones by shape.
     const size_t perPass = kinds * 2;
-    std::vector<std::vector<Instance>> groups(perPass * 3);
+    // Each instance keeps its bounding radius: opaque ones are drawn small
+    // to big, so the ground comes after what covers it.
+    std::vector<std::vector<std::pair<float, Instance>>> groups(perPass * 3);
+    const glm::mat4 viewProj = camera.projection * camera.view;
+    const glm::mat4 shadow = PlanarShadowMatrix(sunDir, shadowPlane);
+    // A sphere's shadow on the plane fits in a circle stretched by the slant of the light.
+    const float shadowStretch = 1.0f / std::max(-sunDir.y, 0.05f);
     for (const MeshDraw& d : items) {
+        glm::vec3 center(d.model[3]);
+        float radius = BoundingRadius(d);
+        bool casts = d.castsShadow && d.color.a > 0.5f && TopOf(d) > shadowPlane + 0.04f &&
+                     InView(viewProj, glm::vec3(shadow * glm::vec4(center, 1)), radius * shadowStretch);
+        bool seen = InView(viewProj, center, radius);
+        if (!seen && !casts) {
+            continue;
+        }
         glm::mat3 linear(d.model);
         glm::mat3 normal = glm::transpose(glm::inverse(linear));
         Instance in{d.model, d.color, glm::vec4(normal[0], d.lit ? 1.0f : 0.0f), glm::vec4(normal[1], 0),
                     glm::vec4(normal[2], 0)};
         size_t k = static_cast<size_t>(d.kind) + (glm::determinant(linear) < 0 ? kinds : 0);
-        groups[(d.color.a < 0.999f ? 2 : 0) * perPass + k].push_back(in);
-        // Only what stands above the shadow plane casts (not the ground itself).
-        if (d.castsShadow && d.color.a > 0.5f && TopOf(d) > shadowPlane + 0.04f) {
-            groups[perPass + k].push_back(in);
+        if (seen) {
+            groups[(d.color.a < 0.999f ? 2 : 0) * perPass + k].push_back({radius, in});
         }
+        // Only what stands above the shadow plane casts (not the ground itself).
+        if (casts) {
+            groups[perPass + k].push_back({radius, in});
+        }
+    }
+    for (size_t g = 0; g < perPass; ++g) {
+        std::stable_sort(groups[g].begin(), groups[g].end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     std::vector<Instance> all;
     all.reserve(items.size() * 2);
@@ -241,7 +290,9 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     for (size_t g = 0; g < groups.size(); ++g) {
         first[g] = static_cast<int>(all.size());
         count[g] = static_cast<int>(groups[g].size());
-        all.insert(all.end(), groups[g].begin(), groups[g].end());
+        for (const auto& entry : groups[g]) {
+            all.push_back(entry.second);
+        }
     }
     if (all.empty()) {
         return;
@@ -255,7 +306,6 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
 
     program->Use();
-    glm::mat4 viewProj = camera.projection * camera.view;
     // Faces wind counter-clockwise around their outward normal; a view that
     // swaps handedness shows them clockwise.
     frontClockwise = glm::determinant(viewProj) > 0;
@@ -268,7 +318,7 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     program->Set("uCamPos", camera.position);
     program->Set("uCamForward", glm::normalize(camera.forward));
     program->Set("uShadowColor", glm::vec4(0.12f, 0.16f, 0.28f, 0.32f));
-    program->Set("uShadow", PlanarShadowMatrix(sunDir, shadowPlane));
+    program->Set("uShadow", shadow);
 
     auto slice = [&](size_t group) {
         return std::pair{std::vector<int>(first.begin() + static_cast<long>(group * perPass),

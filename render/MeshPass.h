@@ -39,6 +39,12 @@ float GroundHeight(const std::vector<MeshDraw>& items);
 // Highest world y of an item's shape.
 float TopOf(const MeshDraw& item);
 
+// Radius around the item's centre that holds its whole shape (never too small).
+float BoundingRadius(const MeshDraw& item);
+
+// False only when a sphere lies wholly beyond a side of the view; clip is view-projection.
+bool InView(const glm::mat4& clip, glm::vec3 center, float radius);
+
 // Shapes with an inside, whose back faces never show when opaque.
 bool Closed(PrimitiveKind kind);
 

@@ -113,6 +113,36 @@ TEST(Shadows, TopOfFollowsRotationAndScale) {
                 1e-4f);
 }
 
+TEST(Culling, BoundsHoldTheShapeAndOnlyWhatIsWhollyOutsideIsDropped) {
+    // Every corner of a stretched, turned box lies within its bounding radius.
+    render::MeshDraw box = Item(PrimitiveKind::Box, {3, 1, -2}, {4, 0.5f, 2}, {0, 30, 10});
+    float radius = render::BoundingRadius(box);
+    for (int c = 0; c < 8; ++c) {
+        glm::vec3 corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
+        glm::vec3 w(box.model * glm::vec4(corner, 1));
+        EXPECT_LE(glm::distance(w, glm::vec3(3, 1, -2)), radius + 1e-4f);
+    }
+    // A camera at the origin looking down -z with a 90 degree view.
+    glm::mat4 clip = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 100.0f);
+    struct Case {
+        glm::vec3 center;
+        float radius;
+        bool seen;
+    };
+    const Case cases[] = {
+        {{0, 0, -10}, 1, true},     // straight ahead
+        {{12, 0, -10}, 1, false},   // off to the right
+        {{10.5f, 0, -10}, 1, true}, // straddles the edge
+        {{0, -12, -10}, 1, false},  // below
+        {{0, 0, 10}, 1, false},     // behind
+        {{0, 0, 10}, 11, true},     // behind, but big enough to reach in front
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(render::InView(clip, c.center, c.radius), c.seen)
+            << c.center.x << "," << c.center.y << "," << c.center.z;
+    }
+}
+
 class DrawList : public ::testing::Test {
 protected:
     engine::World world;
