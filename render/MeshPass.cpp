@@ -13,7 +13,8 @@ namespace {
 
 // Faces are flat, so lighting per vertex is exact; doing it (and the fog)
 // here keeps the per-pixel work of a software rasterizer to one colour.
-const char* VertexSource = R"(#version 330 core
+// The same source builds the lit program and, with SHADOW, the shadow one.
+const char* VertexSource = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -23,30 +24,28 @@ layout(location = 8) in vec4 iN1;
 layout(location = 9) in vec4 iN2;
 uniform mat4 uViewProj;
 uniform mat4 uShadow;
-uniform int uShadowPass;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uCamPos;
 uniform vec4 uShadowColor;
 uniform vec3 uCamForward;
 out vec4 vColor;
-out float vDepth;
+out float vFog;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
-    if (uShadowPass == 1) {
-        w = uShadow * w;
-    }
+#ifdef SHADOW
+    w = uShadow * w;
+#endif
     gl_Position = uViewProj * w;
-    // Depth along the view is linear across a triangle, so the fog stays
-    // right on the huge ground polygons too.
-    vDepth = dot(w.xyz - uCamPos, uCamForward);
-    if (uShadowPass == 1) {
-        vColor = uShadowColor;
-        return;
-    }
+    // Depth along the view is linear across a triangle, and so is this
+    // scaled copy of it: the fragment only clamps, so the fog stays right on
+    // the huge ground polygons too.
+    vFog = (dot(w.xyz - uCamPos, uCamForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+#ifdef SHADOW
+    vColor = uShadowColor;
+#else
     vec3 n = normalize(mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal);
     float sun = max(dot(n, uToSun), 0.0);
     // Sky light from above, a little less from the sides; a faint fill from
@@ -56,25 +55,29 @@ void main() {
     vec3 light = ambient + uSunColor * sun * 0.45 + vec3(fill);
     vec3 c = iColor.rgb * mix(vec3(1.0), light, iN0.w);
     vColor = vec4(c, iColor.a);
+#endif
 }
 )";
 
-const char* FragmentSource = R"(#version 330 core
+const char* FragmentSource = R"(
 in vec4 vColor;
-in float vDepth;
-uniform int uShadowPass;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-    float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    if (uShadowPass == 1) {
-        fragColor = vec4(vColor.rgb, vColor.a * (1.0 - fog));
-    } else {
-        fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
-    }
+    float fog = clamp(vFog, 0.0, 1.0);
+#ifdef SHADOW
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - fog));
+#else
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+#endif
 }
 )";
+
+std::unique_ptr<GlProgram> MakeProgram(bool shadow) {
+    std::string head = shadow ? "#version 330 core\n#define SHADOW 1\n" : "#version 330 core\n";
+    return std::make_unique<GlProgram>(head + VertexSource, head + FragmentSource);
+}
 
 struct Instance {
     glm::mat4 model;
@@ -167,7 +170,7 @@ glm::mat4 PlanarShadowMatrix(glm::vec3 l, float g) {
     return m;
 }
 
-MeshPass::MeshPass() : program(std::make_unique<GlProgram>(VertexSource, FragmentSource)) {
+MeshPass::MeshPass() : program(MakeProgram(false)), shadowProgram(MakeProgram(true)) {
     glGenBuffers(1, &instanceVbo);
     for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
         std::vector<MeshVertex> verts = BuildPrimitive(static_cast<PrimitiveKind>(k));
@@ -305,20 +308,23 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
 
-    program->Use();
     // Faces wind counter-clockwise around their outward normal; a view that
     // swaps handedness shows them clockwise.
     frontClockwise = glm::determinant(viewProj) > 0;
-    program->Set("uViewProj", viewProj);
+    for (const GlProgram* p : {program.get(), shadowProgram.get()}) {
+        p->Use();
+        p->Set("uViewProj", viewProj);
+        glUniform2f(p->Uniform("uFog"), look.fogStart, look.fogEnd);
+        p->Set("uCamPos", camera.position);
+        p->Set("uCamForward", glm::normalize(camera.forward));
+    }
+    shadowProgram->Set("uShadowColor", glm::vec4(0.12f, 0.16f, 0.28f, 0.32f));
+    shadowProgram->Set("uShadow", shadow);
+    program->Use();
     program->Set("uToSun", -sunDir);
     program->Set("uSunColor", Vec(look.sunColor));
     program->Set("uAmbient", Vec(look.ambient));
     program->Set("uFogColor", Vec(look.fogColor));
-    glUniform2f(program->Uniform("uFog"), look.fogStart, look.fogEnd);
-    program->Set("uCamPos", camera.position);
-    program->Set("uCamForward", glm::normalize(camera.forward));
-    program->Set("uShadowColor", glm::vec4(0.12f, 0.16f, 0.28f, 0.32f));
-    program->Set("uShadow", shadow);
 
     auto slice = [&](size_t group) {
         return std::pair{std::vector<int>(first.begin() + static_cast<long>(group * perPass),
@@ -331,7 +337,6 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    program->Set("uShadowPass", 0);
     auto [f0, c0] = slice(0);
     DrawBatches(f0, c0, true);
 
@@ -344,7 +349,7 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2, -2);
-    program->Set("uShadowPass", 1);
+    shadowProgram->Use();
     // Flattened onto the ground, the faces turned to the sun cover a closed
     // shape's whole shadow and keep their winding; the others are dropped.
     auto [f1, c1] = slice(1);
@@ -352,7 +357,7 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);
 
-    program->Set("uShadowPass", 0);
+    program->Use();
     // See-through shapes show their far side too.
     auto [f2, c2] = slice(2);
     DrawBatches(f2, c2, false);

@@ -70,7 +70,7 @@ private:
     // Groups are by shape, then mirrored by shape; cull drops the back faces of closed shapes.
     void DrawBatches(const std::vector<int>& first, const std::vector<int>& count, bool cull);
 
-    std::unique_ptr<GlProgram> program;
+    std::unique_ptr<GlProgram> program, shadowProgram;
     std::array<Shape, static_cast<size_t>(PrimitiveKind::Count)> shapes;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;
