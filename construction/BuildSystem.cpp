@@ -47,17 +47,8 @@ bool IsHouse(EObjectType type) {
 void BuildSystem::OnInit() {
     Corvel::CollisionListener& listener = Required(
         Required(game->playerComponent.Get(), "the player").CollisionListener(), "the player's listener");
-    engine::Ref<BuildSystem> self(this);
-    listener.TriggerEnterEvent.Subscribe([self](engine::Transform& other) {
-        if (BuildSystem* live = self.Get()) {
-            live->EnterTrigger(other);
-        }
-    });
-    listener.TriggetExitEvent.Subscribe([self](engine::Transform& other) {
-        if (BuildSystem* live = self.Get()) {
-            live->ExitTrigger(other);
-        }
-    });
+    listener.SubscribeTriggerEnter(*this, &BuildSystem::EnterTrigger);
+    listener.SubscribeTriggetExit(*this, &BuildSystem::ExitTrigger);
     CheckBuilds();
 }
 

@@ -45,8 +45,8 @@ template <class T> void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
 void BuyHelperSystem::OnInit() {
     Corvel::CollisionListener& listener =
         Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
-    listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
-    listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
+    listener.SubscribeTriggerEnter(*this, &BuyHelperSystem::EnterZone);
+    listener.SubscribeTriggetExit(*this, &BuyHelperSystem::ExitZone);
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
         [this](EResourceType type) { ResourceListener(type); }, LifeToken());
     engine::SignalHub::Get<BuildSignal>().AddListener([this](EObjectType type) { BuildListener(type); },

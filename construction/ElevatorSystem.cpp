@@ -24,8 +24,8 @@ constexpr float ArrivalDistance = 0.1f;
 void ElevatorSystem::OnInit() {
     Corvel::CollisionListener& listener =
         Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
-    listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
-    listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
+    listener.SubscribeTriggerEnter(*this, &ElevatorSystem::EnterZone);
+    listener.SubscribeTriggetExit(*this, &ElevatorSystem::ExitZone);
 }
 
 void ElevatorSystem::EnterZone(engine::Transform& other) {

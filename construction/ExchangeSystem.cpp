@@ -28,8 +28,8 @@ constexpr float WindowSeconds = 0.3f;
 void ExchangeSystem::OnInit() {
     Corvel::CollisionListener& listener =
         Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
-    listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
-    listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
+    listener.SubscribeTriggerEnter(*this, &ExchangeSystem::EnterZone);
+    listener.SubscribeTriggetExit(*this, &ExchangeSystem::ExitZone);
     const ExchangeSellWindow& window = screen->ExchangeWindow();
     Required(window.closeButton.Get(), "ExchangeWindow closeButton").onClick.AddListener([this] {
         CloseWindow();

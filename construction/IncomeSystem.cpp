@@ -26,12 +26,7 @@ constexpr float SlowDelay = 60.0f;
 void IncomeSystem::OnInit() {
     Corvel::CollisionListener& listener = Required(
         Required(game->playerComponent.Get(), "the player").CollisionListener(), "the player's listener");
-    engine::Ref<IncomeSystem> self(this);
-    listener.TriggerEnterEvent.Subscribe([self](engine::Transform& other) {
-        if (IncomeSystem* live = self.Get()) {
-            live->TryGetIncome(other);
-        }
-    });
+    listener.SubscribeTriggerEnter(*this, &IncomeSystem::TryGetIncome);
 }
 
 float IncomeSystem::GetIncomeDelay() const {

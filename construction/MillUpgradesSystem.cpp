@@ -39,8 +39,8 @@ MillUpgradeComponent* PadOf(MillComponent& mill) {
 void MillUpgradesSystem::OnInit() {
     Corvel::CollisionListener& listener =
         Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
-    listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
-    listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
+    listener.SubscribeTriggerEnter(*this, &MillUpgradesSystem::EnterZone);
+    listener.SubscribeTriggetExit(*this, &MillUpgradesSystem::ExitZone);
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
         [this](EResourceType type) { CheckMillsUpgrades(type); }, LifeToken());
     CheckMillsUpgrades(EResourceType::Money);

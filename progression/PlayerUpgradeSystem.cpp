@@ -32,8 +32,8 @@ constexpr float OpenFillSeconds = 1.5f;
 void PlayerUpgradeSystem::OnInit() {
     Corvel::CollisionListener& listener =
         Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
-    listener.TriggerEnterEvent.Subscribe([this](engine::Transform& other) { EnterZone(other); });
-    listener.TriggetExitEvent.Subscribe([this](engine::Transform& other) { ExitZone(other); });
+    listener.SubscribeTriggerEnter(*this, &PlayerUpgradeSystem::EnterZone);
+    listener.SubscribeTriggetExit(*this, &PlayerUpgradeSystem::ExitZone);
     screen->OnClickClose.Subscribe([this] { HideUpgradesWindow(); });
     for (const auto& rowRef : screen->UpgradeButtonList()) {
         UpgradeButtonComponent& row = Required(rowRef.Get(), "UpgradeUIScreen upgradeButtonList entry");

@@ -22,7 +22,7 @@ void ResourceCollectSystem::OnInit() {
     if (listener == nullptr) {
         throw std::runtime_error("ResourceCollectSystem: the player has no resource listener");
     }
-    listener->TriggerEnterEvent.Subscribe([this](engine::Transform& other) { Collect(other); });
+    listener->SubscribeTriggerEnter(*this, &ResourceCollectSystem::Collect);
 }
 
 void ResourceCollectSystem::Collect(engine::Transform& other) {
