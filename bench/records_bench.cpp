@@ -4,7 +4,6 @@
 #include "engine/records/GlmRecords.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,8 +19,7 @@ struct BuildObjectData {
     int paid = 0;
     int level = 0;
     glm::vec3 position{0.0f};
-    template <class Archive>
-    void serialize(Archive& ar, std::uint32_t /*version*/) {
+    template <class Archive> void serialize(Archive& ar, std::uint32_t /*version*/) {
         ar(objectType, isBuild, paid, level, position);
     }
 };
@@ -34,8 +32,7 @@ struct SaveData {
     std::vector<std::string> completedTutorialNodes;
     int missionIndex = 0;
     bool haptic = true;
-    template <class Archive>
-    void serialize(Archive& ar, std::uint32_t /*version*/) {
+    template <class Archive> void serialize(Archive& ar, std::uint32_t /*version*/) {
         ar(resources, buildings, upgrades, helpers, completedTutorialNodes, missionIndex, haptic);
     }
 };
@@ -51,7 +48,9 @@ using namespace bench_records;
 
 SaveData MakeSave() {
     SaveData save;
-    save.resources = {{EResourceType::Wood, 120}, {EResourceType::Stone, 45}, {EResourceType::Money, 9800},
+    save.resources = {{EResourceType::Wood, 120},
+                      {EResourceType::Stone, 45},
+                      {EResourceType::Money, 9800},
                       {EResourceType::Energy, 12}};
     for (int i = 0; i < 30; ++i) {
         save.buildings.push_back({i, i % 3 != 0, i * 10, i % 4, {i * 1.5f, 0.0f, -i * 2.0f}});

@@ -30,7 +30,6 @@
 #include <cereal/types/unordered_map.hpp>
 #include <cereal/types/utility.hpp>
 #include <cereal/types/vector.hpp>
-
 #include <exception>
 #include <optional>
 #include <sstream>
@@ -39,8 +38,7 @@
 
 namespace engine {
 
-template <class T>
-std::string EncodeRecord(const T& value) {
+template <class T> std::string EncodeRecord(const T& value) {
     std::ostringstream out(std::ios::binary);
     {
         cereal::BinaryOutputArchive archive(out);
@@ -51,14 +49,14 @@ std::string EncodeRecord(const T& value) {
 
 // Fills `value` from `bytes`; on failure throws RecordError and `value` may be
 // partly overwritten (decode into a fresh object when that matters).
-template <class T>
-void DecodeRecordInto(std::string_view bytes, T& value) {
+template <class T> void DecodeRecordInto(std::string_view bytes, T& value) {
     try {
         RecordInputArchive archive(bytes);
         archive(value);
         if (archive.Remaining() != 0) {
             throw RecordError("record is damaged: " + std::to_string(archive.Remaining()) +
-                              " bytes left over after the record (" + std::to_string(bytes.size()) + " bytes)");
+                              " bytes left over after the record (" + std::to_string(bytes.size()) +
+                              " bytes)");
         }
     } catch (const RecordError&) {
         throw;
@@ -69,15 +67,13 @@ void DecodeRecordInto(std::string_view bytes, T& value) {
     }
 }
 
-template <class T>
-T DecodeRecord(std::string_view bytes) {
+template <class T> T DecodeRecord(std::string_view bytes) {
     T value{};
     DecodeRecordInto(bytes, value);
     return value;
 }
 
-template <class T>
-std::optional<T> TryDecodeRecord(std::string_view bytes) {
+template <class T> std::optional<T> TryDecodeRecord(std::string_view bytes) {
     try {
         return DecodeRecord<T>(bytes);
     } catch (const RecordError&) {
@@ -85,18 +81,15 @@ std::optional<T> TryDecodeRecord(std::string_view bytes) {
     }
 }
 
-template <class T>
-std::string ToBase64Record(const T& value) {
+template <class T> std::string ToBase64Record(const T& value) {
     return EncodeBase64(EncodeRecord(value));
 }
 
-template <class T>
-T FromBase64Record(std::string_view text) {
+template <class T> T FromBase64Record(std::string_view text) {
     return DecodeRecord<T>(DecodeBase64(text));
 }
 
-template <class T>
-std::optional<T> TryFromBase64Record(std::string_view text) {
+template <class T> std::optional<T> TryFromBase64Record(std::string_view text) {
     std::optional<std::string> bytes = TryDecodeBase64(text);
     if (!bytes) {
         return std::nullopt;

@@ -7,23 +7,19 @@
 
 namespace glm {
 
-template <class Archive>
-void serialize(Archive& ar, vec2& v) {
+template <class Archive> void serialize(Archive& ar, vec2& v) {
     ar(v.x, v.y);
 }
 
-template <class Archive>
-void serialize(Archive& ar, vec3& v) {
+template <class Archive> void serialize(Archive& ar, vec3& v) {
     ar(v.x, v.y, v.z);
 }
 
-template <class Archive>
-void serialize(Archive& ar, vec4& v) {
+template <class Archive> void serialize(Archive& ar, vec4& v) {
     ar(v.x, v.y, v.z, v.w);
 }
 
-template <class Archive>
-void serialize(Archive& ar, quat& q) {
+template <class Archive> void serialize(Archive& ar, quat& q) {
     ar(q.x, q.y, q.z, q.w);
 }
 

@@ -9,7 +9,6 @@
 // Errors are cereal::Exception; DecodeRecord turns them into RecordError.
 #include <cereal/archives/binary.hpp>
 #include <cereal/cereal.hpp>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,8 +24,9 @@ public:
 
     void loadBinary(void* data, std::size_t size) {
         if (size > Remaining()) {
-            throw cereal::Exception("record is truncated: needed " + std::to_string(size) + " bytes at offset " +
-                                    std::to_string(position) + " of " + std::to_string(input.size()));
+            throw cereal::Exception("record is truncated: needed " + std::to_string(size) +
+                                    " bytes at offset " + std::to_string(position) + " of " +
+                                    std::to_string(input.size()));
         }
         if (size > 0) {
             std::memcpy(data, input.data() + position, size);
@@ -60,8 +60,8 @@ private:
 };
 
 template <class T>
-inline std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>> CEREAL_LOAD_FUNCTION_NAME(
-    RecordInputArchive& ar, T& t) {
+inline std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>
+CEREAL_LOAD_FUNCTION_NAME(RecordInputArchive& ar, T& t) {
     ar.loadBinary(std::addressof(t), sizeof(t));
 }
 
@@ -79,14 +79,12 @@ inline void CEREAL_SERIALIZE_FUNCTION_NAME(RecordInputArchive& ar, cereal::NameV
     ar(t.value);
 }
 
-template <class T>
-inline void CEREAL_SERIALIZE_FUNCTION_NAME(RecordInputArchive& ar, cereal::SizeTag<T>& t) {
+template <class T> inline void CEREAL_SERIALIZE_FUNCTION_NAME(RecordInputArchive& ar, cereal::SizeTag<T>& t) {
     ar(t.size);
     ar.CheckSize(static_cast<std::uint64_t>(t.size));
 }
 
-template <class T>
-inline void CEREAL_LOAD_FUNCTION_NAME(RecordInputArchive& ar, cereal::BinaryData<T>& bd) {
+template <class T> inline void CEREAL_LOAD_FUNCTION_NAME(RecordInputArchive& ar, cereal::BinaryData<T>& bd) {
     const std::size_t offset = ar.Position();
     ar.loadBinary(bd.data, static_cast<std::size_t>(bd.size));
     using Element = std::remove_cv_t<std::remove_pointer_t<std::decay_t<T>>>;
@@ -103,8 +101,7 @@ CEREAL_REGISTER_ARCHIVE(engine::RecordInputArchive)
 namespace cereal::traits::detail {
 // Only the input-to-output direction: BinaryOutputArchive already maps to
 // cereal's own BinaryInputArchive.
-template <>
-struct get_output_from_input<engine::RecordInputArchive> {
+template <> struct get_output_from_input<engine::RecordInputArchive> {
     using type = cereal::BinaryOutputArchive;
 };
 } // namespace cereal::traits::detail

@@ -3,14 +3,13 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <ctime>
 #include <exception>
 #include <fstream>
 #include <iomanip>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace engine {
@@ -40,7 +39,8 @@ std::string UtcNow() {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     std::ostringstream text;
-    text << std::put_time(&utc, "%Y-%m-%dT%H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << millis << 'Z';
+    text << std::put_time(&utc, "%Y-%m-%dT%H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << millis
+         << 'Z';
     return text.str();
 }
 
@@ -78,7 +78,6 @@ void Append(AnalyticsState& state, const AnalyticsEvent& event) {
         WarnOnce(state, "analytics: cannot write the event log " + path.string());
     }
 }
-
 
 } // namespace
 
@@ -123,7 +122,8 @@ void LevelProgression::Start(const AnalyticsPayload& payload) const {
     Analytics::Record(AnalyticsEventKind::ProgressionStart, "level_" + std::to_string(level), level, payload);
 }
 void LevelProgression::Complete(const AnalyticsPayload& payload) const {
-    Analytics::Record(AnalyticsEventKind::ProgressionComplete, "level_" + std::to_string(level), level, payload);
+    Analytics::Record(AnalyticsEventKind::ProgressionComplete, "level_" + std::to_string(level), level,
+                      payload);
 }
 void LevelProgression::Fail(const AnalyticsPayload& payload) const {
     Analytics::Record(AnalyticsEventKind::ProgressionFail, "level_" + std::to_string(level), level, payload);
@@ -146,18 +146,26 @@ void Analytics::InitializeSecondary() {
     Record(AnalyticsEventKind::SecondaryInit, "initialize", std::nullopt, std::nullopt);
 }
 
-bool Analytics::IsSecondaryInitialized() { return State().secondaryInitialized; }
+bool Analytics::IsSecondaryInitialized() {
+    return State().secondaryInitialized;
+}
 
-const std::vector<AnalyticsEvent>& Analytics::Events() { return State().events; }
+const std::vector<AnalyticsEvent>& Analytics::Events() {
+    return State().events;
+}
 
-void Analytics::SetLogPath(const std::filesystem::path& path) { State().overridePath = path; }
+void Analytics::SetLogPath(const std::filesystem::path& path) {
+    State().overridePath = path;
+}
 
 std::filesystem::path Analytics::LogPath() {
     const AnalyticsState& state = State();
     return state.overridePath.empty() ? DataDirectoryPath() / "events.jsonl" : state.overridePath;
 }
 
-void Analytics::Reset() { State() = AnalyticsState{}; }
+void Analytics::Reset() {
+    State() = AnalyticsState{};
+}
 
 void Analytics::Record(AnalyticsEventKind kind, std::string name, std::optional<int> level,
                        std::optional<AnalyticsPayload> payload) {
@@ -189,16 +197,18 @@ int PrintEventLog(std::ostream& out, const std::filesystem::path& path) {
             continue;
         }
         Json event = Json::parse(line, nullptr, false);
-        if (event.is_discarded() || !event.is_object() || !event.contains("kind") || !event["kind"].is_string() ||
-            !event.contains("name") || !event["name"].is_string()) {
+        if (event.is_discarded() || !event.is_object() || !event.contains("kind") ||
+            !event["kind"].is_string() || !event.contains("name") || !event["name"].is_string()) {
             out << "  line " << lineNumber << ": not an analytics event\n";
             ++bad;
             continue;
         }
         ++events;
-        const std::string time = event.contains("time") && event["time"].is_string() ? event["time"].get<std::string>() : "?";
+        const std::string time =
+            event.contains("time") && event["time"].is_string() ? event["time"].get<std::string>() : "?";
         std::string kind = event["kind"].get<std::string>();
-        out << "  " << time << "  " << std::left << std::setw(21) << kind << ' ' << event["name"].get<std::string>();
+        out << "  " << time << "  " << std::left << std::setw(21) << kind << ' '
+            << event["name"].get<std::string>();
         const Json& payload = event.contains("payload") ? event["payload"] : Json();
         if (payload.is_object()) {
             if (payload.empty()) {
@@ -207,7 +217,8 @@ int PrintEventLog(std::ostream& out, const std::filesystem::path& path) {
             out << '\n';
             for (const auto& [key, value] : payload.items()) {
                 out << "      " << key << " = "
-                    << (value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, Json::error_handler_t::replace))
+                    << (value.is_string() ? value.get<std::string>()
+                                          : value.dump(-1, ' ', false, Json::error_handler_t::replace))
                     << '\n';
             }
         } else {

@@ -40,7 +40,13 @@ private:
     std::vector<std::pair<std::string, std::string>> pairs;
 };
 
-enum class AnalyticsEventKind { ProgressionStart, ProgressionComplete, ProgressionFail, Custom, SecondaryInit };
+enum class AnalyticsEventKind {
+    ProgressionStart,
+    ProgressionComplete,
+    ProgressionFail,
+    Custom,
+    SecondaryInit
+};
 
 // "progression_start", "progression_complete", "progression_fail", "custom", "secondary_init".
 const char* AnalyticsEventKindName(AnalyticsEventKind kind);
@@ -48,8 +54,8 @@ const char* AnalyticsEventKindName(AnalyticsEventKind kind);
 struct AnalyticsEvent {
     std::string time; // UTC, ISO 8601 with milliseconds
     AnalyticsEventKind kind = AnalyticsEventKind::Custom;
-    std::string name;                      // custom: the event name; progression: "level_<n>"
-    std::optional<int> level;              // progression events only
+    std::string name;                        // custom: the event name; progression: "level_<n>"
+    std::optional<int> level;                // progression events only
     std::optional<AnalyticsPayload> payload; // absent for a custom event sent by name alone
 };
 

@@ -58,20 +58,34 @@ void Haptics::Play(HapticKind kind) {
     }
 }
 
-void Haptics::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Haptics::IsEnabled() { return State().enabled; }
+void Haptics::SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Haptics::IsEnabled() {
+    return State().enabled;
+}
 
-const std::vector<HapticPulse>& Haptics::Pulses() { return State().played; }
-const std::vector<HapticPulse>& Haptics::Suppressed() { return State().suppressed; }
+const std::vector<HapticPulse>& Haptics::Pulses() {
+    return State().played;
+}
+const std::vector<HapticPulse>& Haptics::Suppressed() {
+    return State().suppressed;
+}
 
 void Haptics::ClearPulses() {
     State().played.clear();
     State().suppressed.clear();
 }
 
-void Haptics::SetDevice(DeviceHook hook) { State().device = std::move(hook); }
-void Haptics::SetClock(Clock clock) { State().clock = std::move(clock); }
+void Haptics::SetDevice(DeviceHook hook) {
+    State().device = std::move(hook);
+}
+void Haptics::SetClock(Clock clock) {
+    State().clock = std::move(clock);
+}
 
-void Haptics::Reset() { State() = HapticsState{}; }
+void Haptics::Reset() {
+    State() = HapticsState{};
+}
 
 } // namespace engine

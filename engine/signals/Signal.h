@@ -43,8 +43,7 @@ private:
     static inline ListenerId lastId = 0;
 };
 
-template <class... Args>
-class Signal : public SignalBase {
+template <class... Args> class Signal : public SignalBase {
     static_assert(sizeof...(Args) <= 3, "a signal carries at most three payload arguments");
 
 public:

@@ -13,7 +13,9 @@ std::unordered_map<std::type_index, std::unique_ptr<SignalBase>>& Instances() {
 
 } // namespace
 
-std::unique_ptr<SignalBase>& SignalHub::Slot(std::type_index type) { return Instances()[type]; }
+std::unique_ptr<SignalBase>& SignalHub::Slot(std::type_index type) {
+    return Instances()[type];
+}
 
 void SignalHub::Reset() {
     for (auto& [type, signal] : Instances()) {
@@ -21,6 +23,8 @@ void SignalHub::Reset() {
     }
 }
 
-std::size_t SignalHub::SignalCount() { return Instances().size(); }
+std::size_t SignalHub::SignalCount() {
+    return Instances().size();
+}
 
 } // namespace engine

@@ -14,8 +14,7 @@ class SignalHub {
 public:
     // The single instance of signal class S. The reference stays valid for the
     // rest of the process (Reset empties instances, it never destroys them).
-    template <class S>
-    static S& Get() {
+    template <class S> static S& Get() {
         static_assert(std::is_base_of_v<SignalBase, S>, "S must derive from engine::Signal<...>");
         static S* instance = nullptr; // one lookup per class, then cached
         if (instance == nullptr) {

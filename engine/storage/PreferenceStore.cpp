@@ -2,10 +2,9 @@
 
 #include "engine/core/DataDirectory.h"
 
-#include <sqlite3.h>
-
 #include <cstring>
 #include <fstream>
+#include <sqlite3.h>
 #include <system_error>
 #include <utility>
 
@@ -45,7 +44,8 @@ bool HasSqliteHeader(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     char bytes[sizeof header] = {};
     in.read(bytes, sizeof bytes);
-    return in.gcount() == static_cast<std::streamsize>(sizeof bytes) && std::memcmp(bytes, header, sizeof header) == 0;
+    return in.gcount() == static_cast<std::streamsize>(sizeof bytes) &&
+           std::memcmp(bytes, header, sizeof header) == 0;
 }
 
 std::unique_ptr<PreferenceStore>& CurrentSlot() {
@@ -60,7 +60,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::mov
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) {
-            throw StorageError("preference store " + path.string() + ": cannot create its folder: " + ec.message());
+            throw StorageError("preference store " + path.string() +
+                               ": cannot create its folder: " + ec.message());
         }
     }
     std::error_code ec;
@@ -70,8 +71,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::mov
     // SQLite treats a file shorter than one page as an empty database and
     // would write over it; only an empty file or one with the SQLite header
     // is opened.
-    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0 && !HasSqliteHeader(path)) {
-        throw StorageError("preference store " + path.string() + ": damaged or not a database (no SQLite header)");
+    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0 &&
+        !HasSqliteHeader(path)) {
+        throw StorageError("preference store " + path.string() +
+                           ": damaged or not a database (no SQLite header)");
     }
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -101,7 +104,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::mov
         // commits but never damages the file).
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA synchronous=NORMAL");
-        Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+        Execute(
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
     } catch (...) {
         sqlite3_close(db);
         db = nullptr;
@@ -109,9 +113,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::mov
     }
 }
 
-PreferenceStore::~PreferenceStore() { sqlite3_close(db); }
+PreferenceStore::~PreferenceStore() {
+    sqlite3_close(db);
+}
 
-std::filesystem::path PreferenceStore::DefaultPath() { return DataDirectoryPath() / "prefs.sqlite"; }
+std::filesystem::path PreferenceStore::DefaultPath() {
+    return DataDirectoryPath() / "prefs.sqlite";
+}
 
 void PreferenceStore::Fail(std::string_view what) const {
     std::string message = "preference store " + path.string() + ": " + std::string(what);
@@ -203,7 +211,9 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     }
 }
 
-void PreferenceStore::DeleteAll() { Execute("DELETE FROM prefs"); }
+void PreferenceStore::DeleteAll() {
+    Execute("DELETE FROM prefs");
+}
 
 PreferenceStore& PreferenceStore::Current() {
     auto& current = CurrentSlot();
@@ -213,8 +223,12 @@ PreferenceStore& PreferenceStore::Current() {
     return *current;
 }
 
-void PreferenceStore::SetCurrent(std::unique_ptr<PreferenceStore> store) { CurrentSlot() = std::move(store); }
+void PreferenceStore::SetCurrent(std::unique_ptr<PreferenceStore> store) {
+    CurrentSlot() = std::move(store);
+}
 
-bool PreferenceStore::HasCurrent() { return CurrentSlot() != nullptr; }
+bool PreferenceStore::HasCurrent() {
+    return CurrentSlot() != nullptr;
+}
 
 } // namespace engine

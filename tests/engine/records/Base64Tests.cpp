@@ -1,7 +1,6 @@
 #include "engine/records/Base64.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 
@@ -14,8 +13,13 @@ using engine::TryDecodeBase64;
 
 TEST(Base64, Rfc4648Vectors) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(EncodeBase64(plain), encoded);
@@ -47,8 +51,8 @@ TEST(Base64, EveryByteAndLengthRoundTrips) {
 }
 
 TEST(Base64, RejectsBadText) {
-    const char* bad[] = {"Zg=",  "Zg===", "Z===", "====", "Zm9v!A==", "Zm=v", "Zm9v\n", " Zm9v",
-                         "Zm9vY", "Zm8=Zm8=", "Zm-_", "=Zm8"};
+    const char* bad[] = {"Zg=",    "Zg===", "Z===",  "====",     "Zm9v!A==", "Zm=v",
+                         "Zm9v\n", " Zm9v", "Zm9vY", "Zm8=Zm8=", "Zm-_",     "=Zm8"};
     for (const char* text : bad) {
         EXPECT_FALSE(TryDecodeBase64(text).has_value()) << text;
         EXPECT_THROW(DecodeBase64(text), RecordError) << text;
@@ -80,7 +84,9 @@ TEST(Base64, RandomTextNeverCrashes) {
         }
         auto decoded = TryDecodeBase64(text);
         if (decoded) {
-            EXPECT_EQ(decoded->size(), text.size() / 4 * 3 - (text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0));
+            EXPECT_EQ(decoded->size(), text.size() / 4 * 3 - (text.ends_with("==")  ? 2
+                                                              : text.ends_with("=") ? 1
+                                                                                    : 0));
         }
     }
 }

@@ -1,9 +1,8 @@
 #include "engine/records/BinaryRecord.h"
 #include "engine/records/GlmRecords.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <random>
@@ -18,10 +17,7 @@ enum class EKind : int { Wood, Stone, Money };
 struct ProgressV1 {
     int coins = 0;
     std::vector<int> levels;
-    template <class Archive>
-    void serialize(Archive& ar, std::uint32_t /*version*/) {
-        ar(coins, levels);
-    }
+    template <class Archive> void serialize(Archive& ar, std::uint32_t /*version*/) { ar(coins, levels); }
 };
 
 // ... and the same record after a field was added in version 2.
@@ -29,8 +25,7 @@ struct Progress {
     int coins = 0;
     std::vector<int> levels;
     std::string name = "unnamed";
-    template <class Archive>
-    void serialize(Archive& ar, std::uint32_t version) {
+    template <class Archive> void serialize(Archive& ar, std::uint32_t version) {
         ar(coins, levels);
         if (version >= 2) {
             ar(name);
@@ -42,8 +37,7 @@ struct Part {
     std::string id;
     bool built = false;
     glm::vec3 position{0.0f};
-    template <class Archive>
-    void serialize(Archive& ar, std::uint32_t /*version*/) {
+    template <class Archive> void serialize(Archive& ar, std::uint32_t /*version*/) {
         ar(id, built, position);
     }
     bool operator==(const Part&) const = default;
@@ -57,8 +51,7 @@ struct Save {
     std::optional<int> mission;
     bool haptic = true;
     double playTime = 0.0;
-    template <class Archive>
-    void serialize(Archive& ar, std::uint32_t /*version*/) {
+    template <class Archive> void serialize(Archive& ar, std::uint32_t /*version*/) {
         ar(resources, parts, upgrades, mission, haptic, playTime);
     }
     bool operator==(const Save&) const = default;

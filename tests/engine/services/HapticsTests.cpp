@@ -2,7 +2,6 @@
 #include "engine/services/Haptics.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <vector>
 

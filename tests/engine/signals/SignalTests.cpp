@@ -1,7 +1,6 @@
 #include "engine/signals/SignalHub.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -45,9 +44,10 @@ TEST_F(Signals, PayloadsOfZeroToThreeArguments) {
     engine::SignalHub::Get<AddResourceSignal>().AddListener([&](ResourceAddData data, bool isEnergy) {
         seen.push_back("add " + std::to_string(data.toAdd) + (isEnergy ? " energy" : " money"));
     });
-    engine::SignalHub::Get<ActivateTutorWire>().AddListener([&](EResourceType, bool connected, bool withGenerator) {
-        seen.push_back(std::string("wire ") + (connected ? "1" : "0") + (withGenerator ? "1" : "0"));
-    });
+    engine::SignalHub::Get<ActivateTutorWire>().AddListener(
+        [&](EResourceType, bool connected, bool withGenerator) {
+            seen.push_back(std::string("wire ") + (connected ? "1" : "0") + (withGenerator ? "1" : "0"));
+        });
     engine::SignalHub::Get<PingSignal>().Dispatch();
     engine::SignalHub::Get<ResourcesChangedSignal>().Dispatch(EResourceType::Money);
     engine::SignalHub::Get<AddResourceSignal>().Dispatch({5, EResourceType::Money}, false);
@@ -83,7 +83,8 @@ TEST_F(Signals, NestedDispatchOfAnotherSignalRunsInside) {
         order.push_back("ping-1 end");
     });
     engine::SignalHub::Get<PingSignal>().AddListener([&] { order.push_back("ping-2"); });
-    engine::SignalHub::Get<ResourcesChangedSignal>().AddListener([&](EResourceType) { order.push_back("changed"); });
+    engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
+        [&](EResourceType) { order.push_back("changed"); });
     engine::SignalHub::Get<PingSignal>().Dispatch();
     EXPECT_EQ(order, (std::vector<std::string>{"ping-1 start", "changed", "ping-1 end", "ping-2"}));
 }

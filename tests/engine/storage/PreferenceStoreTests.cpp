@@ -1,17 +1,15 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,7 +84,8 @@ TEST(PreferenceStore, ExtremeValuesAndOddText) {
     PreferenceStore store(dir.path / "prefs.sqlite");
     store.SetInt("min", std::numeric_limits<int>::min());
     store.SetInt("max", std::numeric_limits<int>::max());
-    const std::string odd = std::string("a'b\"c;DROP TABLE prefs;--\n\xc3\xa9", 28) + std::string(1, '\0') + "tail";
+    const std::string odd =
+        std::string("a'b\"c;DROP TABLE prefs;--\n\xc3\xa9", 28) + std::string(1, '\0') + "tail";
     store.SetString("odd", odd);
     store.SetString("", "empty key");
     store.SetString("long", std::string(200000, 'z'));
@@ -194,7 +193,8 @@ TEST(PreferenceStore, DamagedDatabaseIsReportedAndKept) {
         }
     }
     // The last close checkpointed the WAL into the main file.
-    ASSERT_FALSE(fs::exists(dir.path / "prefs.sqlite-wal") && fs::file_size(dir.path / "prefs.sqlite-wal") > 0);
+    ASSERT_FALSE(fs::exists(dir.path / "prefs.sqlite-wal") &&
+                 fs::file_size(dir.path / "prefs.sqlite-wal") > 0);
     std::string bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 3 * 4096u);
     // Scribble over the second and third pages (the table's b-tree).
