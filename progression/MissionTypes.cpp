@@ -9,6 +9,7 @@
 #include "model/GameData.h"
 #include "model/GameDataSources.h"
 #include "progression/MissionSystem.h"
+#include "progression/GuideTargetIndicator.h"
 #include "progression/MissionsConfig.h"
 #include "progression/SideArrowScreenComponent.h"
 #include "progression/StartTutorialSystem.h"
@@ -31,6 +32,7 @@ void RegisterMissionTypes() {
     registry.RegisterAsset<TutorialNode>("TutorialNode");
     registry.RegisterComponent<TutorialArrowComponent>("TutorialArrowComponent");
     registry.RegisterComponent<SideArrowScreenComponent>("SideArrowScreenComponent");
+    registry.RegisterComponent<GuideTargetIndicator>("GuideTargetIndicator");
     registry.RegisterComponent<TutorialSystem>("TutorialSystem");
     Corvel::RegisterSystem<MissionSystem>("MissionSystem");
     Corvel::RegisterSystem<StartTutorialSystem>("StartTutorialSystem");
