@@ -169,4 +169,28 @@ TEST_F(GuideArrow, EdgeIndicatorShowsOnlyWhileTheTargetIsOffScreen) {
     EXPECT_FALSE(arrowObject.activeSelf());
 }
 
+TEST_F(GuideArrow, TheShippedEdgeIndicatorFollowsOnlyTheGuideArrowsTarget) {
+    engine::World world;
+    LoadScene(world);
+    auto [arrow, target] = HoldPlayerWithTarget(world, 400);
+    auto* side = world.scene().FindObjectOfType<SideArrowScreenComponent>();
+    ASSERT_NE(side, nullptr);
+    arrow.Deactivate();
+    world.Tick(1.0f / 60);
+    world.Tick(1.0f / 60);
+    EXPECT_EQ(side->Target.Get(), nullptr); // no second pointer while the guide is idle
+    EXPECT_FALSE(side->Shown());
+
+    arrow.SetTarget(&target, true, 8, 5.5f);
+    world.Tick(1.0f / 60);
+    world.Tick(1.0f / 60);
+    EXPECT_EQ(side->Target.Get(), &target);
+    EXPECT_TRUE(side->Shown());
+
+    arrow.Deactivate();
+    world.Tick(1.0f / 60);
+    world.Tick(1.0f / 60);
+    EXPECT_FALSE(side->Shown());
+}
+
 } // namespace
