@@ -1,9 +1,12 @@
 // The command line, input scripts and headless runs.
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/core/ContentError.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -131,6 +134,30 @@ TEST_F(HeadlessTest, ABrokenSceneIsAContentErrorNamingTheFile) {
     } catch (const engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("broken.json: /objects/0/components/0/type"), std::string::npos);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DesktopTest, WithoutADisplayTheGameSaysSoAndExitsWithTwo) {
+    const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    const std::string wayland =
+        std::getenv("WAYLAND_DISPLAY") != nullptr ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    testing::internal::CaptureStderr();
+    const int code = app::RunDesktopGame(app::Options{});
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!display.empty()) {
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    if (!wayland.empty()) {
+        setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    }
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 } // namespace
