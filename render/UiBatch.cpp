@@ -2,8 +2,7 @@
 
 #include "render/GlProgram.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <epoxy/gl.h>
 
 namespace render {
@@ -135,17 +134,6 @@ void UiBatch::Quad(glm::vec3 origin, glm::vec3 xEdge, glm::vec3 yEdge, glm::vec2
                       fill};
     };
     Vertex a = v(0, 0), b = v(1, 0), c = v(1, 1), d = v(0, 1);
-    static bool ptOn = std::getenv("PT") != nullptr;
-    if (ptOn && matrix[3][3] != 1.0f) {
-        glm::vec4 p0 = matrix * glm::vec4(a.position, 1), p1 = matrix * glm::vec4(c.position, 1),
-                  p2 = matrix * glm::vec4(b.position, 1);
-        glm::vec2 A(p0.x / p0.w * 360, p0.y / p0.w * 640), C(p1.x / p1.w * 360, p1.y / p1.w * 640),
-            B(p2.x / p2.w * 360, p2.y / p2.w * 640);
-        float area = std::abs((B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x));
-        if (area > 2000)
-            std::printf("wquad tex%u area %.0f  %.0f %.0f  r %.2f ring %.2f a %.2f\n", texture, area, A.x,
-                        A.y, s.cornerRadius, s.ring, s.color.a);
-    }
     vertices.insert(vertices.end(), {a, b, c, a, c, d});
 }
 

@@ -13,6 +13,7 @@
 #include "render/IconArt.h"
 #include "render/SceneCollect.h"
 #include "render/TextLayout.h"
+#include "render/UiRotation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,10 +260,19 @@ void UiPass::DrawJoystick(const engine::GameObject& object, const Space& space) 
     RectQuad(space, handle - glm::vec2(range * 0.5f), glm::vec2(range), knob, 0);
 }
 
-void UiPass::DrawObject(engine::GameObject& object, const Space& space) {
+void UiPass::DrawObject(engine::GameObject& object, const Space& parentSpace, bool canvasRoot) {
     if (!object.activeInHierarchy()) {
         return;
     }
+    // Unturned elements draw in their parent's space without a copy.
+    Space turned;
+    const bool turns = !canvasRoot && ElementToSpace(object, parentSpace.toSpace, turned.toSpace);
+    if (turns) {
+        turned.toClip = parentSpace.toClip;
+        turned.pixelsPerUnit = parentSpace.pixelsPerUnit;
+        turned.screen = parentSpace.screen;
+    }
+    const Space& space = turns ? turned : parentSpace;
     if (object.GetComponent<engine::Joystick>() != nullptr) {
         DrawJoystick(object, space);
         return; // shown only while dragged, where the drag began
@@ -287,7 +297,7 @@ void UiPass::DrawObject(engine::GameObject& object, const Space& space) {
 }
 
 void UiPass::DrawCanvas(engine::Canvas& canvas, const Space& space) {
-    DrawObject(canvas.gameObject(), space);
+    DrawObject(canvas.gameObject(), space, true);
 }
 
 namespace {

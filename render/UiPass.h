@@ -42,7 +42,8 @@ private:
         bool screen = true;
     };
     void DrawCanvas(engine::Canvas& canvas, const Space& space);
-    void DrawObject(engine::GameObject& object, const Space& space);
+    // The canvas's own rotation is already in `space`; its elements turn it further.
+    void DrawObject(engine::GameObject& object, const Space& space, bool canvasRoot = false);
     void DrawImage(const engine::Image& image, const Space& space);
     void DrawText(const engine::Text& text, const Space& space);
     void DrawSlider(const engine::GameObject& object, const Space& space);
