@@ -43,7 +43,10 @@ public:
 // A content folder holding only the demo scene, so that the game's own
 // assets (whose types this test does not register) stay out of it.
 engine::WorldOptions DemoContent() {
-    const auto root = std::filesystem::temp_directory_path() / "millstead_fw_demo_content";
+    // One folder per test: ctest runs the tests of this file side by side.
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("millstead_fw_demo_content_" +
+                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(root / "scenes");
     std::filesystem::copy_file(
         std::filesystem::path(MILLSTEAD_CONTENT_DIR) / "scenes" / "framework_demo.json",
