@@ -2,7 +2,6 @@
 
 #include "construction/BuildComponent.h"
 #include "construction/FillZoneExtension.h"
-#include "construction/Required.h"
 #include "construction/SpendPieces.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +16,7 @@
 #include "model/GameSession.h"
 #include "model/GameSignals.h"
 #include "model/PlayerData.h"
+#include "model/Required.h"
 #include "model/ResourceConfig.h"
 #include "player/PlayerComponent.h"
 
@@ -45,8 +45,7 @@ bool IsHouse(EObjectType type) {
 } // namespace
 
 void BuildSystem::OnInit() {
-    Corvel::CollisionListener& listener = Required(
-        Required(game->playerComponent.Get(), "the player").CollisionListener(), "the player's listener");
+    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &BuildSystem::EnterTrigger);
     listener.SubscribeTriggetExit(*this, &BuildSystem::ExitTrigger);
     CheckBuilds();

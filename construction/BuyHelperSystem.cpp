@@ -3,7 +3,6 @@
 #include "construction/BuyHelperComponent.h"
 #include "construction/FillZoneExtension.h"
 #include "construction/IncomeComponent.h"
-#include "construction/Required.h"
 #include "construction/SpendPieces.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +20,7 @@
 #include "model/GameSignals.h"
 #include "model/HelpersConfig.h"
 #include "model/PlayerData.h"
+#include "model/Required.h"
 #include "model/ResourceConfig.h"
 #include "player/PlayerComponent.h"
 #include "resources/HelperComponent.h"
@@ -43,8 +43,7 @@ template <class T> void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
 } // namespace
 
 void BuyHelperSystem::OnInit() {
-    Corvel::CollisionListener& listener =
-        Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
+    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &BuyHelperSystem::EnterZone);
     listener.SubscribeTriggetExit(*this, &BuyHelperSystem::ExitZone);
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(

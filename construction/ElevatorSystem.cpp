@@ -4,13 +4,13 @@
 #include "construction/BuildingComponent.h"
 #include "construction/ElevatorComponent.h"
 #include "construction/FillZoneExtension.h"
-#include "construction/Required.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "framework/CollisionListener.h"
 #include "model/GameData.h"
+#include "model/Required.h"
 #include "player/PlayerComponent.h"
 #include "player/PlayerGroundComponent.h"
 
@@ -22,8 +22,7 @@ constexpr float ArrivalDistance = 0.1f;
 } // namespace
 
 void ElevatorSystem::OnInit() {
-    Corvel::CollisionListener& listener =
-        Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
+    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &ElevatorSystem::EnterZone);
     listener.SubscribeTriggetExit(*this, &ElevatorSystem::ExitZone);
 }

@@ -2,7 +2,6 @@
 
 #include "construction/BuildComponent.h"
 #include "construction/MillComponent.h"
-#include "construction/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/tween/TweenService.h"
@@ -12,6 +11,7 @@
 #include "model/GameData.h"
 #include "model/GameSignals.h"
 #include "model/PlayerData.h"
+#include "model/Required.h"
 
 void EnergySystem::OnInit() {
     _defaultColor = Required(screen->EnergyText(), "the HUD energy text").color;

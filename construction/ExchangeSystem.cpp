@@ -2,7 +2,6 @@
 
 #include "construction/ExchangerComponent.h"
 #include "construction/FillZoneExtension.h"
-#include "construction/Required.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -14,6 +13,7 @@
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
+#include "model/Required.h"
 #include "player/PlayerComponent.h"
 
 #include <algorithm>
@@ -26,8 +26,7 @@ constexpr float WindowSeconds = 0.3f;
 } // namespace
 
 void ExchangeSystem::OnInit() {
-    Corvel::CollisionListener& listener =
-        Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
+    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &ExchangeSystem::EnterZone);
     listener.SubscribeTriggetExit(*this, &ExchangeSystem::ExitZone);
     const ExchangeSellWindow& window = screen->ExchangeWindow();

@@ -1,6 +1,5 @@
 #include "construction/IncomeComponent.h"
 
-#include "construction/Required.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -10,6 +9,7 @@
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
+#include "model/Required.h"
 #include "model/ResourceConfig.h"
 #include "resources/ResourceComponent.h"
 #include "resources/StackComponent.h"

@@ -1,7 +1,6 @@
 #include "construction/IncomeSystem.h"
 
 #include "construction/IncomeComponent.h"
-#include "construction/Required.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -11,6 +10,7 @@
 #include "framework/CollisionListener.h"
 #include "model/GameData.h"
 #include "model/GameSignals.h"
+#include "model/Required.h"
 #include "player/PlayerComponent.h"
 #include "resources/ResourceComponent.h"
 
@@ -24,8 +24,7 @@ constexpr float SlowDelay = 60.0f;
 } // namespace
 
 void IncomeSystem::OnInit() {
-    Corvel::CollisionListener& listener = Required(
-        Required(game->playerComponent.Get(), "the player").CollisionListener(), "the player's listener");
+    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &IncomeSystem::TryGetIncome);
 }
 

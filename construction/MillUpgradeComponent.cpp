@@ -1,12 +1,12 @@
 #include "construction/MillUpgradeComponent.h"
 
 #include "construction/MillComponent.h"
-#include "construction/Required.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "model/Required.h"
 
 // Linked on wake rather than on the first frame: the systems start on the
 // bootstrap's first frame and must already find the link. The pad is the

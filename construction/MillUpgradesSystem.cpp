@@ -5,7 +5,6 @@
 #include "construction/FillZoneExtension.h"
 #include "construction/MillComponent.h"
 #include "construction/MillUpgradeComponent.h"
-#include "construction/Required.h"
 #include "construction/SpendPieces.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +19,7 @@
 #include "model/GameSignals.h"
 #include "model/MillUpgradesConfig.h"
 #include "model/PlayerData.h"
+#include "model/Required.h"
 #include "model/ResourceConfig.h"
 #include "player/PlayerComponent.h"
 
@@ -37,8 +37,7 @@ MillUpgradeComponent* PadOf(MillComponent& mill) {
 } // namespace
 
 void MillUpgradesSystem::OnInit() {
-    Corvel::CollisionListener& listener =
-        Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
+    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &MillUpgradesSystem::EnterZone);
     listener.SubscribeTriggetExit(*this, &MillUpgradesSystem::ExitZone);
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(

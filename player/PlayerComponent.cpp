@@ -2,6 +2,7 @@
 
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
+#include "model/Required.h"
 
 #include <stdexcept>
 
@@ -12,4 +13,9 @@ int PlayerComponent::GetSum() const {
     }
     return player->resourcesData.GetRes(EResourceType::Tree).Res() +
            player->resourcesData.GetRes(EResourceType::Stone).Res();
+}
+
+Corvel::CollisionListener& PlayerComponent::ZoneListener(const engine::Ref<PlayerComponent>& player) {
+    return Required(Required(player.Get(), "the player").CollisionListener(),
+                    "the player's collision listener");
 }

@@ -24,6 +24,10 @@ public:
     PlayerGroundComponent* GroundComponent() const { return groundComponent.Get(); }
     Corvel::CollisionListener* CollisionListener() const { return collisionListener.Get(); }
     Corvel::CollisionListener* ResourceListener() const { return resourceListener.Get(); }
+
+    // The listener the stand-still zone systems subscribe to; a lookup error
+    // naming what is missing when the scene has no player or no listener.
+    static Corvel::CollisionListener& ZoneListener(const engine::Ref<PlayerComponent>& player);
     engine::GameObject* FullObject() const { return fullObject.Get(); }
     engine::Text* InfoText() const { return infoText.Get(); }
 

@@ -1,7 +1,6 @@
 #include "progression/PlayerUpgradeSystem.h"
 
 #include "construction/FillZoneExtension.h"
-#include "construction/Required.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,6 +15,7 @@
 #include "model/GameSession.h"
 #include "model/GameSignals.h"
 #include "model/PlayerData.h"
+#include "model/Required.h"
 #include "model/UpgradeConfig.h"
 #include "player/PlayerComponent.h"
 #include "progression/PlayerUpgradeComponent.h"
@@ -30,8 +30,7 @@ constexpr float OpenFillSeconds = 1.5f;
 } // namespace
 
 void PlayerUpgradeSystem::OnInit() {
-    Corvel::CollisionListener& listener =
-        Required(game->playerComponent->CollisionListener(), "PlayerComponent collisionListener");
+    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &PlayerUpgradeSystem::EnterZone);
     listener.SubscribeTriggetExit(*this, &PlayerUpgradeSystem::ExitZone);
     screen->OnClickClose.Subscribe([this] { HideUpgradesWindow(); });

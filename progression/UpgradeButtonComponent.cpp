@@ -1,9 +1,9 @@
 #include "progression/UpgradeButtonComponent.h"
 
-#include "construction/Required.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "model/Required.h"
 
 void UpgradeButtonComponent::SetCanBuyStatus(bool canBuy) {
     engine::Button& target =

@@ -1,11 +1,11 @@
 #include "progression/UpgradeUIScreen.h"
 
-#include "construction/Required.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "model/Required.h"
 #include "progression/UpgradeButtonComponent.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "framework/CollisionListener.h"
 #include "model/GameData.h"
 #include "model/PlayerData.h"
+#include "model/Required.h"
 #include "player/PlayerComponent.h"
 #include "progression/MissionsExtension.h"
 #include "resources/AnimationExtension.h"
@@ -18,11 +19,10 @@
 #include <stdexcept>
 
 void ResourceCollectSystem::OnInit() {
-    Corvel::CollisionListener* listener = game->playerComponent->ResourceListener();
-    if (listener == nullptr) {
-        throw std::runtime_error("ResourceCollectSystem: the player has no resource listener");
-    }
-    listener->SubscribeTriggerEnter(*this, &ResourceCollectSystem::Collect);
+    Corvel::CollisionListener& listener =
+        Required(Required(game->playerComponent.Get(), "the player").ResourceListener(),
+                 "the player's resource listener");
+    listener.SubscribeTriggerEnter(*this, &ResourceCollectSystem::Collect);
 }
 
 void ResourceCollectSystem::Collect(engine::Transform& other) {
