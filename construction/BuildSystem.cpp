@@ -47,7 +47,7 @@ bool IsHouse(EObjectType type) {
 void BuildSystem::OnInit() {
     Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &BuildSystem::EnterTrigger);
-    listener.SubscribeTriggetExit(*this, &BuildSystem::ExitTrigger);
+    listener.SubscribeTriggerExit(*this, &BuildSystem::ExitTrigger);
     CheckBuilds();
 }
 
@@ -122,7 +122,7 @@ void BuildSystem::EnterTrigger(engine::Transform& other) {
                 return;
             }
             live->_playerInZone = true;
-            live->StartRoutine(live->SpendDollarsRoutine(zone));
+            live->StartRoutine(live->SpendResourcesRoutine(zone));
         },
         1.0f);
 }
@@ -136,7 +136,7 @@ void BuildSystem::ExitTrigger(engine::Transform& other) {
     _playerInZone = false;
 }
 
-engine::Routine BuildSystem::SpendDollarsRoutine(engine::Ref<BuildComponent> zone) {
+engine::Routine BuildSystem::SpendResourcesRoutine(engine::Ref<BuildComponent> zone) {
     const BuildConfig& cfg = *game->buildDict.at(zone->Type());
     Resource& counter = player->resourcesData.GetRes(cfg.ResourceType);
     if (counter.Res() <= 0) {

@@ -20,8 +20,6 @@ public:
 
     void OnInit() override;
 
-    bool PlayerInZone() const { return _playerInZone; }
-
     template <class F> static void Fields(F& f) { f("spendModifier", &BuildSystem::spendModifier); }
 
 private:
@@ -30,7 +28,7 @@ private:
     void UpdateBuildFiller(BuildComponent& build);
     void EnterTrigger(engine::Transform& other);
     void ExitTrigger(engine::Transform& other);
-    engine::Routine SpendDollarsRoutine(engine::Ref<BuildComponent> build);
+    engine::Routine SpendResourcesRoutine(engine::Ref<BuildComponent> build);
     void CheckNextUnlockBuilds(BuildComponent& build);
     void Event(EObjectType type);
 

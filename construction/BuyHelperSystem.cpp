@@ -45,7 +45,7 @@ template <class T> void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
 void BuyHelperSystem::OnInit() {
     Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &BuyHelperSystem::EnterZone);
-    listener.SubscribeTriggetExit(*this, &BuyHelperSystem::ExitZone);
+    listener.SubscribeTriggerExit(*this, &BuyHelperSystem::ExitZone);
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
         [this](EResourceType type) { ResourceListener(type); }, LifeToken());
     engine::SignalHub::Get<BuildSignal>().AddListener([this](EObjectType type) { BuildListener(type); },

@@ -24,7 +24,7 @@ constexpr float ArrivalDistance = 0.1f;
 void ElevatorSystem::OnInit() {
     Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &ElevatorSystem::EnterZone);
-    listener.SubscribeTriggetExit(*this, &ElevatorSystem::ExitZone);
+    listener.SubscribeTriggerExit(*this, &ElevatorSystem::ExitZone);
 }
 
 void ElevatorSystem::EnterZone(engine::Transform& other) {

@@ -19,7 +19,6 @@ public:
     void OnInit() override;
     void OnFixedUpdate() override;
 
-    bool IsDown() const { return _isDown; }
     bool IsMoving() const { return _needMove; }
 
     template <class F> static void Fields(F& f) {

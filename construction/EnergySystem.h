@@ -17,8 +17,6 @@ public:
 
     void OnInit() override;
 
-    int PrevEnergy() const { return _prevEnergy; }
-
     template <class F> static void Fields(F& f) {
         f("energyConfig", &EnergySystem::energyConfig);
         f("redColor", &EnergySystem::redColor);

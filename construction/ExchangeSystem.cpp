@@ -28,7 +28,7 @@ constexpr float WindowSeconds = 0.3f;
 void ExchangeSystem::OnInit() {
     Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &ExchangeSystem::EnterZone);
-    listener.SubscribeTriggetExit(*this, &ExchangeSystem::ExitZone);
+    listener.SubscribeTriggerExit(*this, &ExchangeSystem::ExitZone);
     const ExchangeSellWindow& window = screen->ExchangeWindow();
     Required(window.closeButton.Get(), "ExchangeWindow closeButton").onClick.AddListener([this] {
         CloseWindow();

@@ -19,7 +19,6 @@ public:
 
     const std::vector<EObjectType>& Types() const { return types; }
     bool Contains(EObjectType type) const;
-    bool IsWorking() const { return _work; }
 
     void Start() override;
     void Work();

@@ -39,7 +39,7 @@ MillUpgradeComponent* PadOf(MillComponent& mill) {
 void MillUpgradesSystem::OnInit() {
     Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &MillUpgradesSystem::EnterZone);
-    listener.SubscribeTriggetExit(*this, &MillUpgradesSystem::ExitZone);
+    listener.SubscribeTriggerExit(*this, &MillUpgradesSystem::ExitZone);
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
         [this](EResourceType type) { CheckMillsUpgrades(type); }, LifeToken());
     CheckMillsUpgrades(EResourceType::Money);

@@ -25,7 +25,6 @@ public:
     void WireStatus(bool active, bool connected);
 
     const std::vector<engine::Ref<engine::MeshRenderer>>& Meshes() const { return _meshes; }
-    const std::vector<engine::Ref<engine::ParticleEffect>>& Effects() const { return _effects; }
 
     template <class F> static void Fields(F& f) {
         f("ObjectType", &WireComponent::ObjectType);

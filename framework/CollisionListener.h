@@ -24,7 +24,7 @@ public:
     template <class C> void SubscribeTriggerEnter(C& owner, void (C::*handler)(engine::Transform&)) {
         TriggerEnterEvent.Subscribe(Bound(owner, handler));
     }
-    template <class C> void SubscribeTriggetExit(C& owner, void (C::*handler)(engine::Transform&)) {
+    template <class C> void SubscribeTriggerExit(C& owner, void (C::*handler)(engine::Transform&)) {
         TriggetExitEvent.Subscribe(Bound(owner, handler));
     }
 

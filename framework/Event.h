@@ -18,7 +18,6 @@ public:
     bool Unsubscribe(SubscriptionId id) { return signal.RemoveListener(id); }
 
     bool HasSubscribers() const { return signal.ListenerCount() != 0; }
-    std::size_t SubscriberCount() const { return signal.ListenerCount(); }
 
     // Without subscribers this does nothing.
     void Invoke(Args... args) { signal.Dispatch(std::forward<Args>(args)...); }

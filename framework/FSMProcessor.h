@@ -51,7 +51,6 @@ public:
         OnStateEnter.Invoke(key);
     }
 
-    TKey CurrentStateKey() const { return currentKey; }
     // Null before the first change.
     TState* CurrentState() const { return current.get(); }
 

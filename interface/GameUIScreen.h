@@ -16,7 +16,6 @@ public:
     engine::Button* Cheats() const { return cheats.Get(); }
     engine::Text* CapacityText() const { return capacityText.Get(); }
     engine::Text* EnergyText() const { return energyText.Get(); }
-    const std::vector<ResourceHolder>& Holders() const { return holders; }
     engine::Transform* EnergyPos() const { return energyPos.Get(); }
     const MissionRewardWindow& MissionWindow() const { return missionWindow; }
     const MissionTitleWindow& MissionTitle() const { return missionTitle; }

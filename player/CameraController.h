@@ -27,11 +27,6 @@ public:
     void SwitchTutorCameraWithDelay(int index, float delay = 0, float actionDelay = 0,
                                     std::function<void()> action = {});
     void SwitchToFollow(float delay, float actionDelay = 0, std::function<void()> action = {});
-    // Distances are fixed in the scene; kept so callers need not care.
-    void SetDistance(ECameraState state, float value) {
-        (void)state;
-        (void)value;
-    }
 
     template <class F> static void Fields(F& f) {
         f("followCamera", &CameraController::followCamera);

@@ -26,7 +26,6 @@ public:
 
     engine::Animator* AnimationController() const { return animationController.Get(); }
     engine::GameObject* Trail() const { return trail.Get(); }
-    const UpgradeConfig* CapacityConfig() const { return capacityConfig; }
     engine::ParticleEffect* UpgradeEffect() const { return upgradeEffect.Get(); }
     engine::Transform* Model() const { return model.Get(); }
     engine::Transform* MiningPoint() const { return miningPoint.Get(); }

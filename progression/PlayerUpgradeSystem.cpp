@@ -32,7 +32,7 @@ constexpr float OpenFillSeconds = 1.5f;
 void PlayerUpgradeSystem::OnInit() {
     Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
     listener.SubscribeTriggerEnter(*this, &PlayerUpgradeSystem::EnterZone);
-    listener.SubscribeTriggetExit(*this, &PlayerUpgradeSystem::ExitZone);
+    listener.SubscribeTriggerExit(*this, &PlayerUpgradeSystem::ExitZone);
     screen->OnClickClose.Subscribe([this] { HideUpgradesWindow(); });
     for (const auto& rowRef : screen->UpgradeButtonList()) {
         UpgradeButtonComponent& row = Required(rowRef.Get(), "UpgradeUIScreen upgradeButtonList entry");

@@ -29,8 +29,6 @@ public:
     const std::vector<engine::Ref<UpgradeButtonComponent>>& UpgradeButtonList() const {
         return upgradeButtonList;
     }
-    engine::GameObject* UpgradesWindow() const { return upgradesWindow.Get(); }
-    engine::Image* Background() const { return background.Get(); }
     engine::Button* CloseButton() const { return closeButton.Get(); }
 
     void Show();

@@ -17,7 +17,6 @@ public:
     void SetView(int hitsCurrent, int allHits, bool needAnim);
 
     int ShownChunks() const { return _index; }
-    const std::vector<engine::Ref<engine::MeshRenderer>>& Chunks() const { return _meshes; }
 
     engine::Ref<engine::Transform> model;
     engine::Ref<engine::ParticleEffect> effect;

@@ -21,7 +21,6 @@ public:
     Corvel::Event<> OnStackChanged;
 
     int Capacity() const { return capacity; }
-    bool StartWithItems() const { return startWithItems; }
     int ItemsCount() const { return static_cast<int>(list.size()); }
     // In push order; dead entries are pieces destroyed behind the pile's back.
     const std::vector<engine::Ref<ResourceComponent>>& List() const { return list; }

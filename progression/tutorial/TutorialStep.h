@@ -20,8 +20,6 @@ public:
     virtual void Begin(TutorialSystem& runner);
     virtual void Complete();
 
-    TutorialSystem* System() const { return system; }
-
 protected:
     TutorialSystem* system = nullptr;
 };

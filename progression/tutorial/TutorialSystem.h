@@ -32,7 +32,6 @@ public:
     const TutorialNode* Node() const { return node; }
     int StepIndex() const { return stepIndex; }
     bool ShouldUpdate() const { return shouldUpdate; }
-    const TutorialDataController* DataController() const { return dataController.get(); }
 
     void Update() override;
 
