@@ -152,7 +152,8 @@ engine::Routine BuildSystem::SpendResourcesRoutine(engine::Ref<BuildComponent> z
             amount = counter.Res();
         }
         data.Add(amount);
-        counter.SetRes(counter.Res() - amount);
+        // The amount never exceeds what is held, so the payment always goes through.
+        player->resourcesData.TryPay(cfg.ResourceType, amount);
         if (BuildComponent* build = zone.Get()) {
             CheckBuild(*build, true);
             RequestGameSave();

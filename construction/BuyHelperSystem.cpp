@@ -124,7 +124,7 @@ void BuyHelperSystem::CheckHelper(EObjectType type) {
     Required(filler.PriceText.Get(), name + "pad PriceText").SetText(std::to_string(price));
     Required(filler.ResourceIcon.Get(), name + "pad ResourceIcon").sprite =
         game->resourcesDict.at(resource)->Sprite;
-    const float x = player->resourcesData.GetRes(resource).Res() < price ? 0.5f : 1.0f;
+    const float x = player->resourcesData.CanPay(resource, price) ? 1.0f : 0.5f;
     Required(filler.Back.Get(), name + "pad Back").color = engine::Color{x, x, x, 1};
 }
 
@@ -137,7 +137,7 @@ void BuyHelperSystem::EnterZone(engine::Transform& other) {
         Required(pad->Income(), "BuyHelperComponent '" + pad->gameObject().name + "' income");
     EResourceType resource = EResourceType::Money;
     const int price = Config().GetPrice(income.ObjectType, resource);
-    if (player->resourcesData.GetRes(resource).Res() < price) {
+    if (!player->resourcesData.CanPay(resource, price)) {
         return;
     }
     engine::Ref<IncomeComponent> incomeRef(income);
@@ -161,13 +161,11 @@ void BuyHelperSystem::BuyHelper(IncomeComponent& income) {
     ::BuyHelper& record = player->helpersData.GetObjectData(income.ObjectType);
     EResourceType resource = EResourceType::Money;
     const int price = Config().GetPrice(income.ObjectType, resource);
-    Resource& counter = player->resourcesData.GetRes(resource);
+    BuyHelperComponent& pad = Required(income.BuyHelper.Get(), "IncomeComponent BuyHelper");
     // Never sell twice, nor on credit if the counter fell during the fill.
-    if (record.IsBuy() || counter.Res() < price) {
+    if (record.IsBuy() || !player->resourcesData.TryPay(resource, price)) {
         return;
     }
-    BuyHelperComponent& pad = Required(income.BuyHelper.Get(), "IncomeComponent BuyHelper");
-    counter.SetRes(counter.Res() - price);
     record.Buy();
     Event(income.ObjectType);
     if (engine::ParticleEffect* effect = pad.BuyEffect.Get()) {

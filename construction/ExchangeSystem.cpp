@@ -51,14 +51,6 @@ int ExchangeSystem::Rate(EResourceType type) const {
     return Required(exchangeConfig, "ExchangeSystem exchangeConfig").GetExchange(type);
 }
 
-// Sums are taken wide so a large sale saturates at the counter's cap
-// instead of wrapping into a loss.
-void ExchangeSystem::AddMoney(long long amount) {
-    Resource& money = player->resourcesData.GetRes(EResourceType::Money);
-    const long long total = std::min<long long>(money.Res() + amount, Resource::MaxAmount);
-    money.SetRes(static_cast<int>(total));
-}
-
 void ExchangeSystem::EnterZone(engine::Transform& other) {
     auto* exchanger = other.gameObject().GetComponent<ExchangerComponent>();
     if (exchanger == nullptr || !exchanger->HaveEnergy) {
@@ -130,8 +122,8 @@ void ExchangeSystem::Exchange(EResourceType type) {
     const int held = Held(type);
     const int step = std::min(exchangeStep, held);
     const int rate = Rate(type);
-    player->resourcesData.GetRes(type).SetRes(held - step);
-    AddMoney(static_cast<long long>(step) * rate);
+    player->resourcesData.TryPay(type, step);
+    player->resourcesData.Credit(EResourceType::Money, static_cast<long long>(step) * rate);
     UpdateWindow();
     FirstSale();
 }
@@ -140,8 +132,8 @@ void ExchangeSystem::ExchangeAll() {
     for (const ExchangeResource& row : screen->ExchangeWindow().exchanges) {
         const int held = Held(row.type);
         const int rate = Rate(row.type);
-        player->resourcesData.GetRes(row.type).SetRes(0);
-        AddMoney(static_cast<long long>(held) * rate);
+        player->resourcesData.TryPay(row.type, held);
+        player->resourcesData.Credit(EResourceType::Money, static_cast<long long>(held) * rate);
     }
     UpdateWindow();
     FirstSale();

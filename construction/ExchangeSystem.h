@@ -36,5 +36,4 @@ private:
     void FirstSale();
     int Held(EResourceType type);
     int Rate(EResourceType type) const;
-    void AddMoney(long long amount);
 };

@@ -67,7 +67,7 @@ void MillUpgradesSystem::CheckMillsUpgrades(EResourceType /*changed*/) {
         if (level < MaxLevel(mill->ObjectType)) {
             EResourceType resource = EResourceType::Money;
             const int price = Config().GetPrice(mill->ObjectType, level, resource);
-            const bool canPay = player->resourcesData.GetRes(resource).Res() >= price;
+            const bool canPay = player->resourcesData.CanPay(resource, price);
             pad->UpdateFiller(canPay, price, game->resourcesDict.at(resource)->Sprite);
         } else {
             PriceZoneFillerComponent& filler =
@@ -109,7 +109,7 @@ void MillUpgradesSystem::EnterZone(engine::Transform& other) {
     }
     EResourceType resource = EResourceType::Money;
     const int price = Config().GetPrice(mill.ObjectType, level, resource);
-    if (player->resourcesData.GetRes(resource).Res() < price) {
+    if (!player->resourcesData.CanPay(resource, price)) {
         return;
     }
     engine::Ref<MillUpgradeComponent> padRef(*pad);
@@ -134,12 +134,10 @@ void MillUpgradesSystem::UpgradeMill(MillUpgradeComponent& pad) {
     const int level = player->upgradeData.GetMillLevel(type);
     EResourceType resource = EResourceType::Money;
     const int price = Config().GetPrice(type, level, resource);
-    Resource& counter = player->resourcesData.GetRes(resource);
     // The counter may have dropped during the fill; never upgrade on credit.
-    if (level >= MaxLevel(type) || counter.Res() < price) {
+    if (level >= MaxLevel(type) || !player->resourcesData.TryPay(resource, price)) {
         return;
     }
-    counter.SetRes(counter.Res() - price);
     player->upgradeData.AddMillLevel(type);
     engine::SignalHub::Get<EnergySignal>().Dispatch(type);
     UpgradeEvent(type);

@@ -5,9 +5,6 @@
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
 
-#include <algorithm>
-#include <climits>
-
 void CheatsSystem::OnInit() {
     if (!activate) {
         return;
@@ -35,9 +32,7 @@ void CheatsSystem::OnUpdate() {
 
 void CheatsSystem::Add() {
     for (EResourceType type : AllResourceTypes) {
-        Resource& resource = player->resourcesData.GetRes(type);
-        const long long wanted = static_cast<long long>(resource.Res()) + count;
-        resource.SetRes(static_cast<int>(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
+        player->resourcesData.Credit(type, count);
     }
     RequestGameSave();
 }

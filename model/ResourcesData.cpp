@@ -4,6 +4,7 @@
 #include "model/GameSignals.h"
 
 #include <algorithm>
+#include <limits>
 
 void Resource::SetRes(int value) {
     const int previous = res;
@@ -19,4 +20,20 @@ Resource& ResourcesData::GetRes(EResourceType type) {
         resourcesDict.emplace();
     }
     return resourcesDict->try_emplace(type, Resource(type)).first->second;
+}
+
+bool ResourcesData::TryPay(EResourceType type, int amount) {
+    Resource& counter = GetRes(type);
+    if (amount < 0 || counter.Res() < amount) {
+        return false;
+    }
+    counter.SetRes(counter.Res() - amount);
+    return true;
+}
+
+void ResourcesData::Credit(EResourceType type, long long amount) {
+    Resource& counter = GetRes(type);
+    const long long sum = static_cast<long long>(counter.Res()) + amount;
+    counter.SetRes(static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }

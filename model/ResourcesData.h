@@ -33,6 +33,17 @@ public:
     // Creates the entry (amount 0) on first access.
     Resource& GetRes(EResourceType type);
 
+    // The ledger: every payment and every gain goes through these two, so the
+    // counters follow one overflow rule. Both write through the counter's
+    // setter, which clamps and signals.
+    bool CanPay(EResourceType type, int amount) { return GetRes(type).Res() >= amount; }
+    // Takes `amount` when the counter holds it; otherwise changes nothing and
+    // reports false. A negative amount is never paid.
+    bool TryPay(EResourceType type, int amount);
+    // Adds `amount`, summed wide so a huge gain saturates at the ceiling
+    // instead of wrapping; a gain the ceiling swallows still signals.
+    void Credit(EResourceType type, long long amount);
+
     // The stored entries; absent in records written before the dictionary existed.
     const std::optional<std::map<EResourceType, Resource>>& Entries() const { return resourcesDict; }
 

@@ -100,8 +100,7 @@ void MissionSystem::TryGetMission() {
     SetText(title.rewardCountText, std::to_string(mission.rewardCount));
     SetSprite(title.image, mission.sprite);
 
-    Resource& money = player->resourcesData.GetRes(EResourceType::Money);
-    money.SetRes(money.Res() + mission.addMoney);
+    player->resourcesData.Credit(EResourceType::Money, mission.addMoney);
 
     if (banner != nullptr) {
         engine::Tweens().Scale(banner->transform(), 1, WindowScaleDuration);

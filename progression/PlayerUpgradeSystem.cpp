@@ -106,8 +106,8 @@ bool PlayerUpgradeSystem::CheckCanBuy(EUpgradeType type, bool needBuy) {
     const UpgradeConfig& config = ConfigOf(type);
     const int level = player->upgradeData.GetLevel(type);
     const int price = config.GetPrice(level);
-    const int money = player->resourcesData.GetRes(EResourceType::Money).Res();
-    const bool canBuy = level < config.MaxLevel - 1 && money >= price;
+    const bool canBuy =
+        level < config.MaxLevel - 1 && player->resourcesData.CanPay(EResourceType::Money, price);
     if (canBuy && needBuy) {
         Buy(type, price);
     }
@@ -115,8 +115,9 @@ bool PlayerUpgradeSystem::CheckCanBuy(EUpgradeType type, bool needBuy) {
 }
 
 void PlayerUpgradeSystem::Buy(EUpgradeType type, int price) {
-    Resource& money = player->resourcesData.GetRes(EResourceType::Money);
-    money.SetRes(money.Res() - price);
+    if (!player->resourcesData.TryPay(EResourceType::Money, price)) {
+        return;
+    }
     player->upgradeData.AddLevel(type);
     RequestGameSave();
     const int shownLevel = player->upgradeData.GetLevel(type) + 1;

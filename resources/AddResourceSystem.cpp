@@ -18,7 +18,6 @@
 #include "player/PlayerComponent.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -122,11 +121,7 @@ engine::Routine AddResourceSystem::AddWithDelay(EResourceType type, int toAdd) {
 }
 
 void AddResourceSystem::AddResource(EResourceType type, int toAdd) {
-    Resource& counter = player->resourcesData.GetRes(type);
-    // Wide sum: a huge grant must clamp in the setter, not wrap before it.
-    const long long sum = static_cast<long long>(counter.Res()) + toAdd;
-    counter.SetRes(static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    player->resourcesData.Credit(type, toAdd);
     PlayerComponent& playerComponent = *game->playerComponent;
     switch (type) {
     case EResourceType::Money:

@@ -145,8 +145,7 @@ TweenSequence AnimationExtension::SpawnAndCollect(ResourceComponent& resource, f
     if (player == nullptr || game == nullptr) {
         throw std::logic_error("a piece is credited before the progress record is loaded");
     }
-    Resource& counter = player->resourcesData.GetRes(resource.Type());
-    counter.SetRes(counter.Res() + 1);
+    player->resourcesData.Credit(resource.Type(), 1);
     RequestGameSave();
 
     Transform& item = resource.transform();

@@ -67,7 +67,6 @@ void ResourceCollectSystem::Collect(engine::Transform& other) {
 }
 
 void ResourceCollectSystem::AddResource(EResourceType type) {
-    Resource& counter = player->resourcesData.GetRes(type);
-    counter.SetRes(counter.Res() + countForCollect);
+    player->resourcesData.Credit(type, countForCollect);
     MissionsExtension::ResourceCollect(type);
 }

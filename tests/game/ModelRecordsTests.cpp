@@ -50,6 +50,54 @@ TEST_F(ModelRecords, ResourceWritesClampAndSignalOnTheRequestedValue) {
     }
 }
 
+TEST_F(ModelRecords, LedgerPaysOnlyWhatIsHeldAndCreditsSaturate) {
+    PlayerData player;
+    ResourcesData& ledger = player.resourcesData;
+    Resource& money = ledger.GetRes(EResourceType::Money);
+
+    struct PayCase {
+        int held;
+        int price;
+        bool paid;
+        int left;
+        bool signals;
+    };
+    const PayCase pays[] = {
+        {50, 50, true, 0, true},    // exactly the price
+        {49, 50, false, 49, false}, // one short: nothing taken, nothing sent
+        {50, 0, true, 50, false},   // a free step changes nothing
+        {50, -5, false, 50, false}, // a negative price is never a gain
+    };
+    for (const PayCase& c : pays) {
+        money.SetRes(c.held);
+        changes.clear();
+        EXPECT_EQ(ledger.TryPay(EResourceType::Money, c.price), c.paid) << c.held << " " << c.price;
+        EXPECT_EQ(money.Res(), c.left) << c.held << " " << c.price;
+        EXPECT_EQ(changes.size(), c.signals ? 1u : 0u) << c.held << " " << c.price;
+    }
+
+    struct CreditCase {
+        int held;
+        long long gain;
+        int stored;
+        bool signals;
+    };
+    const CreditCase credits[] = {
+        {5, 120, 125, true},
+        {9'999'990, 20, 9'999'999, true},            // clamps at the ceiling
+        {9'999'999, 1, 9'999'999, true},             // swallowed, still signalled
+        {9'999'990, 2'147'483'647, 9'999'999, true}, // a sum past int does not wrap into a loss
+        {7, 0, 7, false},
+    };
+    for (const CreditCase& c : credits) {
+        money.SetRes(c.held);
+        changes.clear();
+        ledger.Credit(EResourceType::Money, c.gain);
+        EXPECT_EQ(money.Res(), c.stored) << c.held << " + " << c.gain;
+        EXPECT_EQ(changes.size(), c.signals ? 1u : 0u) << c.held << " + " << c.gain;
+    }
+}
+
 TEST_F(ModelRecords, LazyEntriesAndUnboundedBuildPayments) {
     PlayerData player;
     EXPECT_FALSE(player.buildData.Entries().has_value());
