@@ -2,7 +2,10 @@
 
 #include "app/InputScript.h"
 #include "app/Session.h"
+#include "app/StateDump.h"
+#include "engine/core/Log.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -42,7 +45,12 @@ int RunDesktopGame(const Options& options) {
             script->Feed(world.input(), time);
         };
     }
-    return render::RunDesktop(session.world(), desktop);
+    const int code = render::RunDesktop(session.world(), desktop);
+    if (!options.dumpState.empty() &&
+        !WriteStateDump(session.world(), options.dumpState, std::cout, std::cerr)) {
+        return 1;
+    }
+    return code != 0 || !engine::Log::FileError().empty() ? std::max(code, 1) : 0;
 #else
     (void)options;
     std::cerr << "millstead: this build has no window; run it with --headless\n";

@@ -3,9 +3,8 @@
 #include "app/InputScript.h"
 #include "app/Session.h"
 #include "app/StateDump.h"
+#include "engine/core/Log.h"
 
-#include <cmath>
-#include <fstream>
 #include <iostream>
 
 namespace app {
@@ -18,12 +17,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     Session session(options);
     engine::World& world = session.world();
 
-    int frames = 60;
-    if (options.frames) {
-        frames = *options.frames;
-    } else if (options.seconds) {
-        frames = static_cast<int>(std::ceil(*options.seconds / options.dt - 1e-9));
-    }
+    const int frames = HeadlessFrames(options);
     const auto dt = static_cast<float>(options.dt);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) {
         if (script) {
@@ -33,24 +27,16 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         world.Tick(dt);
     }
 
-    if (!options.dumpState.empty()) {
-        const std::string text = DumpState(world).dump(2) + "\n";
-        if (options.dumpState == "-") {
-            out << text;
-        } else {
-            std::ofstream file(options.dumpState);
-            if (!(file << text)) {
-                err << options.dumpState << ": cannot write the state dump\n";
-                return 1;
-            }
-        }
+    if (!options.dumpState.empty() && !WriteStateDump(world, options.dumpState, out, err)) {
+        return 1;
     }
     if (options.dumpState != "-") {
         out << "millstead: ran " << world.time().frameCount << " frames (" << world.time().time
             << " s simulated) of " << world.currentSceneFile().string() << ": " << world.scene().objectCount()
             << " objects, " << world.scene().componentCount() << " components\n";
     }
-    return 0;
+    // A log that could not be written was said when it happened; the run did not go as asked.
+    return engine::Log::FileError().empty() ? 0 : 1;
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/InputScript.h"
 
-#include <algorithm>
+#include "app/NumberText.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -26,23 +27,26 @@ InputScript InputScript::Parse(std::istream& in, const std::string& label) {
             throw std::runtime_error(label + ":" + std::to_string(number) + ": " + why);
         };
         InputEvent e;
-        try {
-            size_t used = 0;
-            e.time = std::stod(timeText, &used);
-            if (used != timeText.size() || !std::isfinite(e.time) || e.time < 0) {
-                fail("bad time \"" + timeText + "\"");
-            }
-        } catch (const std::logic_error&) {
+        const std::optional<double> time = ParseNumber<double>(timeText);
+        if (!time || *time < 0) {
             fail("bad time \"" + timeText + "\"");
+        }
+        e.time = *time;
+        // The runner feeds events in order; a line out of order is a slip in the script.
+        if (!script.list.empty() && e.time < script.list.back().time) {
+            fail("time " + timeText + " goes back before the previous event's");
         }
         std::string action;
         words >> action;
         auto point = [&] {
-            float x = 0, y = 0;
-            if (!(words >> x >> y)) {
+            std::string xText, yText;
+            words >> xText >> yText;
+            const std::optional<float> x = ParseNumber<float>(xText);
+            const std::optional<float> y = ParseNumber<float>(yText);
+            if (!x || !y) {
                 fail(action + " needs two numbers");
             }
-            return engine::Vec2{x, y};
+            return engine::Vec2{*x, *y};
         };
         if (action == "stick") {
             e.kind = InputEvent::Kind::Stick;
@@ -74,12 +78,18 @@ InputScript InputScript::Parse(std::istream& in, const std::string& label) {
         }
         script.list.push_back(e);
     }
-    std::stable_sort(script.list.begin(), script.list.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    if (in.bad()) {
+        throw std::runtime_error(label + ": cannot read the input script");
+    }
     return script;
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
+    // A folder opens as a stream that reads nothing: an empty script without a word.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        throw std::runtime_error(file.string() + ": is a folder, not an input script");
+    }
     std::ifstream in(file);
     if (!in) {
         throw std::runtime_error(file.string() + ": cannot open the input script");

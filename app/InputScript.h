@@ -1,6 +1,7 @@
 #pragma once
 // A timeline of scripted input for headless runs and screenshots. One event
-// per line, "TIME ACTION ARGS", times in simulated seconds, '#' comments:
+// per line, "TIME ACTION ARGS", times in simulated seconds that never go
+// back from one event to the next, '#' comments:
 //   0.0  stick 1 0        joystick/gamepad direction
 //   1.0  key down Space   (or: key up Space)
 //   2.0  press 540 300    pointer press at a screen point (pixels, bottom-left origin)

@@ -1,20 +1,26 @@
 #include "app/Options.h"
 
-#include <charconv>
+#include "app/NumberText.h"
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <set>
+#include <sstream>
 
 namespace app {
 namespace {
 
 template <class T> T Number(const std::string& flag, const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
+    const std::optional<T> value = ParseNumber<T>(text);
+    if (!value) {
         throw UsageError{flag + ": \"" + text + "\" is not a valid number"};
     }
-    return value;
+    return *value;
 }
+
+// A frame shorter than this would vanish in the single-precision frame time.
+constexpr double MinimumDt = 1e-4;
 
 } // namespace
 
@@ -26,8 +32,8 @@ const char* Usage() {
 options:
   --scene PATH        scene file to load (default: build index 0)
   --frames N          run N frames, then stop
-  --seconds S         run S seconds of simulated time, then stop
-  --dt SEC            frame time of a headless run (default 1/60)
+  --seconds S         (headless) run S seconds of simulated time, then stop
+  --dt SEC            frame time of a headless run, 0.0001..1 (default 1/60)
   --seed N            seed of the random source (default 1)
   --data-dir DIR      where the preference store and event log live
   --input FILE        timeline of scripted input (format in the README)
@@ -47,6 +53,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         o.mode = Mode::Events;
         i = 1;
     }
+    std::set<std::string> given;
     auto value = [&](const std::string& flag) -> const std::string& {
         if (i + 1 >= args.size()) {
             throw UsageError{flag + " needs a value"};
@@ -62,6 +69,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (o.mode == Mode::Events && a != "--data-dir") {
             throw UsageError{"events: unknown argument \"" + a + "\""};
         }
+        if (a.rfind("--", 0) == 0 && !given.insert(a).second) {
+            throw UsageError{a + " is given twice"};
+        }
         if (a == "--headless") {
             o.mode = Mode::Headless;
         } else if (a == "--scene") {
@@ -73,13 +83,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--seconds") {
             o.seconds = Number<double>(a, value(a));
-            if (!std::isfinite(*o.seconds) || *o.seconds < 0) {
-                throw UsageError{"--seconds: must be a non-negative number"};
+            if (*o.seconds < 0) {
+                throw UsageError{"--seconds: must not be negative"};
             }
         } else if (a == "--dt") {
             o.dt = Number<double>(a, value(a));
-            if (!std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) {
-                throw UsageError{"--dt: must be above 0 and at most 1 second"};
+            if (!(o.dt >= MinimumDt && o.dt <= 1)) {
+                throw UsageError{"--dt: must be 0.0001..1 second"};
             }
         } else if (a == "--seed") {
             o.seed = Number<uint64_t>(a, value(a));
@@ -113,7 +123,40 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (o.frames && o.seconds) {
         throw UsageError{"--frames and --seconds cannot be combined"};
     }
+    // Flags of the other mode would be ignored without a word.
+    const bool headless = o.mode == Mode::Headless;
+    for (const char* flag : {"--screenshot", "--size", "--profile"}) {
+        if (headless && given.count(flag) != 0) {
+            throw UsageError{std::string(flag) + " only applies to the window (without --headless)"};
+        }
+    }
+    for (const char* flag : {"--seconds", "--dt"}) {
+        if (o.mode == Mode::Desktop && given.count(flag) != 0) {
+            throw UsageError{std::string(flag) +
+                             " only applies to --headless runs (the window takes --frames)"};
+        }
+    }
+    if (headless) {
+        HeadlessFrames(o);
+    }
     return o;
+}
+
+int HeadlessFrames(const Options& o) {
+    if (o.frames) {
+        return *o.frames;
+    }
+    if (!o.seconds) {
+        return 60;
+    }
+    const double frames = std::ceil(*o.seconds / o.dt - 1e-9);
+    if (!(frames <= std::numeric_limits<int>::max())) {
+        std::ostringstream why;
+        why << "--seconds: " << *o.seconds << " s at --dt " << o.dt << " is more than "
+            << std::numeric_limits<int>::max() << " frames";
+        throw UsageError{why.str()};
+    }
+    return std::max(0, static_cast<int>(frames));
 }
 
 } // namespace app

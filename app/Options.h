@@ -29,6 +29,9 @@ struct Options {
 // Throws UsageError with a message naming the bad argument.
 Options ParseOptions(const std::vector<std::string>& args);
 const char* Usage();
+// How many frames a headless run lasts (60 when neither --frames nor
+// --seconds is given); throws UsageError when that does not fit an int.
+int HeadlessFrames(const Options& options);
 
 struct UsageError {
     std::string message;

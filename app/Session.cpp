@@ -15,6 +15,7 @@ Session::Session(const Options& options) {
     if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile)) {
         throw std::runtime_error(options.logFile + ": cannot open the log file");
     }
+    ownsLogFile = !options.logFile.empty();
     if (!options.dataDir.empty()) {
         engine::SetDataDirectory(options.dataDir);
     }
@@ -37,6 +38,9 @@ Session::~Session() {
         gameWorld->Quit();
     }
     engine::Haptics::SetClock(nullptr);
+    if (ownsLogFile) {
+        engine::Log::OpenFile("");
+    }
 }
 
 } // namespace app

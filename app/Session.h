@@ -17,6 +17,7 @@ public:
 
 private:
     std::unique_ptr<engine::World> gameWorld;
+    bool ownsLogFile = false;
 };
 
 } // namespace app

@@ -6,6 +6,9 @@
 #include "model/PlayerDataDump.h"
 #include "player/PlayerComponent.h"
 
+#include <fstream>
+#include <ostream>
+
 namespace app {
 
 nlohmann::json DumpState(engine::World& world) {
@@ -30,6 +33,26 @@ nlohmann::json DumpState(engine::World& world) {
     out["preferences"] = {{"saveKey", prefs.HasKey("saveKey")},
                           {"saveKeyLength", prefs.GetString("saveKey", "").size()}};
     return out;
+}
+
+} // namespace app
+
+namespace app {
+
+bool WriteStateDump(engine::World& world, const std::string& target, std::ostream& out, std::ostream& err) {
+    const std::string text = DumpState(world).dump(2) + "\n";
+    if (target == "-") {
+        out << text << std::flush;
+        return true;
+    }
+    std::ofstream file(target);
+    file << text;
+    file.close(); // a full disk only shows when the buffer goes out
+    if (!file) {
+        err << "millstead: " << target << ": cannot write the state dump\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace app

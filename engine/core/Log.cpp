@@ -1,14 +1,35 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
 
 namespace engine {
 namespace {
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 LogCapture* activeCapture = nullptr;
 bool quiet = false;
-std::unique_ptr<std::ofstream> logFile;
+std::unique_ptr<std::FILE, CloseFile> logFile;
+std::string logPath;
+std::string fileError;
+
+void WriteToFile(LogLevel level, std::string_view text) {
+    if (!fileError.empty()) {
+        return; // said once; the lines still reach standard error
+    }
+    errno = 0;
+    const bool written = std::fprintf(logFile.get(), "%s: %.*s\n", Log::LevelName(level),
+                                      static_cast<int>(text.size()), text.data()) >= 0 &&
+                         std::fflush(logFile.get()) == 0;
+    if (!written) {
+        fileError = logPath + ": cannot write the log file (" +
+                    (errno != 0 ? std::strerror(errno) : "write failed") + ")";
+        std::fprintf(stderr, "millstead: %s\n", fileError.c_str());
+    }
+}
 } // namespace
 
 void Log::Info(std::string_view text) {
@@ -40,8 +61,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         activeCapture->lines.push_back({level, std::string(text)});
     }
     if (logFile) {
-        *logFile << LevelName(level) << ": " << text << '\n';
-        logFile->flush();
+        WriteToFile(level, text);
     }
     if (!quiet) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
@@ -50,15 +70,17 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 bool Log::OpenFile(const std::string& path) {
     logFile.reset();
+    logPath = path;
+    fileError.clear();
     if (path.empty()) {
         return true;
     }
-    auto file = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*file) {
-        return false;
-    }
-    logFile = std::move(file);
-    return true;
+    logFile.reset(std::fopen(path.c_str(), "a"));
+    return logFile != nullptr;
+}
+
+const std::string& Log::FileError() {
+    return fileError;
 }
 
 void Log::SetQuiet(bool value) {

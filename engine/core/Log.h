@@ -32,6 +32,9 @@ public:
     static void Write(LogLevel level, std::string_view text);
     // Lines also go to this file (appended); empty path closes it.
     static bool OpenFile(const std::string& path);
+    // Empty while every line reached the file; else the file and the reason of
+    // the first failed write (also said once on standard error when it happens).
+    static const std::string& FileError();
     // Lines are echoed to standard error unless quiet.
     static void SetQuiet(bool quiet);
     static const char* LevelName(LogLevel level);

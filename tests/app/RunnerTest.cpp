@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace {
 
@@ -36,20 +37,35 @@ TEST(OptionsTest, ParsesTheHeadlessFlags) {
 }
 
 TEST(OptionsTest, RejectsBadArgumentsByName) {
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--bogus"}, "unknown argument \"--bogus\""},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "ten"}, "--frames: \"ten\" is not a valid number"},
         {{"--frames", "-1"}, "--frames: must not be negative"},
-        {{"--dt", "0"}, "--dt: must be above 0"},
-        {{"--seconds", "nan"}, "--seconds: must be a non-negative number"},
+        {{"--dt", "0"}, "--dt: must be 0.0001..1 second"},
+        {{"--headless", "--dt", "1e-300"}, "--dt: must be 0.0001..1 second"},
+        {{"--headless", "--dt", "0x10"}, "--dt: \"0x10\" is not a valid number"},
+        {{"--headless", "--seconds", "nan"}, "--seconds: \"nan\" is not a valid number"},
+        {{"--headless", "--seconds", "-1"}, "--seconds: must not be negative"},
+        {{"--headless", "--seconds", "4e7"}, "is more than 2147483647 frames"},
+        {{"--headless", "--seconds", "1e308"}, "is more than 2147483647 frames"},
+        {{"--headless", "--seconds", "10", "--dt", "1e-4"}, ""},
         {{"--frames", "1", "--seconds", "1"}, "cannot be combined"},
+        {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
+        {{"--seconds", "1"}, "--seconds only applies to --headless runs"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot only applies to the window"},
         {{"--size", "100"}, "--size: expected WIDTHxHEIGHT"},
         {{"events", "--frames", "2"}, "events: unknown argument"},
     };
     for (const auto& [args, expected] : cases) {
-        EXPECT_NE(UsageErrorOf(args).find(expected), std::string::npos) << UsageErrorOf(args);
+        const std::string said = UsageErrorOf(args);
+        if (*expected == 0) {
+            EXPECT_EQ(said, "") << args[2];
+        } else {
+            EXPECT_NE(said.find(expected), std::string::npos) << said;
+        }
     }
+    EXPECT_EQ(app::HeadlessFrames(app::ParseOptions({"--headless", "--seconds", "1", "--dt", "0.3"})), 4);
 }
 
 TEST(InputScriptTest, FeedsEventsWhenTheirTimeComes) {
@@ -81,6 +97,10 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
         {"0 key down Banana\n", "s.txt:1: unknown key \"Banana\""},
         {"0 stick 2 0\n", "s.txt:1: stick values are -1..1"},
         {"0 tap 1 2 3\n", "s.txt:1: unexpected \"3\""},
+        {"0x10 stick 1 0\n", "s.txt:1: bad time \"0x10\""},
+        {"0 press 0x10 5\n", "s.txt:1: press needs two numbers"},
+        {"0 stick nan 0\n", "s.txt:1: stick needs two numbers"},
+        {"1 stick 1 0\n1 stick 0 0\n# later\n0.5 stick 1 0\n", "s.txt:4: time 0.5 goes back"},
     };
     for (const auto& [text, expected] : cases) {
         std::istringstream in(text);
@@ -158,6 +178,56 @@ TEST(DesktopTest, WithoutADisplayTheGameSaysSoAndExitsWithTwo) {
     EXPECT_EQ(code, 2);
     EXPECT_NE(said.find("--headless"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+} // namespace
+
+namespace {
+
+struct GameRun {
+    int code = -1;
+    std::string err;
+};
+
+// The real executable, from a shell: exit codes and the usage are main()'s.
+GameRun RunGame(const std::filesystem::path& dir, const std::string& args) {
+    const auto errFile = dir / "stderr.txt";
+    const std::string command = std::string("'") + MILLSTEAD_EXECUTABLE + "' " + args + " --data-dir '" +
+                                (dir / "data").string() + "' >/dev/null 2>'" + errFile.string() + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream in(errFile);
+    std::stringstream err;
+    err << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
+}
+
+TEST_F(HeadlessTest, CommandLinesAreRefusedWithTheirExitCode) {
+    Write("back.txt", "1 stick 1 0\n0.5 stick 0 0\n");
+    std::filesystem::create_directories(dir / "folder");
+    const std::string d = "'" + dir.string() + "/";
+    struct Case {
+        std::string args;
+        int code;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--headless --seconds 4e7", 2, "more than 2147483647 frames"},
+        {"--headless --dt 1e-300", 2, "--dt: must be 0.0001..1 second"},
+        {"--dump-state - --seconds 2", 2, "--seconds only applies to --headless runs"},
+        {"--headless --frames 2 --input " + d + "folder'", 1, "folder: is a folder, not an input script"},
+        {"--headless --frames 2 --input " + d + "back.txt'", 1, "back.txt:2: time 0.5 goes back"},
+        {"--headless --frames 2 --log /dev/full", 1, "/dev/full: cannot write the log file"},
+        {"--headless --frames 2 --dump-state " + d + "folder'", 1, "cannot write the state dump"},
+        {"--headless --frames 2 --dump-state " + d + "state.json'", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const GameRun run = RunGame(dir, c.args);
+        EXPECT_EQ(run.code, c.code) << c.args << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.args << "\n" << run.err;
+        EXPECT_EQ(run.err.find("usage: millstead") != std::string::npos, c.code == 2) << c.args;
+    }
+    std::ifstream state(dir / "state.json");
+    EXPECT_EQ(nlohmann::json::parse(state)["frameCount"], 2);
 }
 
 } // namespace
