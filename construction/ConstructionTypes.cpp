@@ -27,7 +27,6 @@
 #include "model/EnergyConfig.h"
 #include "model/GameData.h"
 #include "model/GameDataSources.h"
-#include "progression/TutorIncomeConnector.h"
 #include "resources/HelperComponent.h"
 #include "resources/StackComponent.h"
 
@@ -68,18 +67,5 @@ void RegisterConstructionTypes() {
         Collect(game.buildComponents, scene, false);
         Collect(game.wireComponents, scene, false);
         Collect(game.generatorComponents, scene, false);
-    });
-
-    // The wire tutorial ends by powering the first house of the type; the flag is
-    // already cleared by then, so the house takes the connection.
-    SetTutorIncomeConnector([](Corvel::GameData& game, EObjectType type) {
-        for (const auto& ref : game.incomeComponents) {
-            IncomeComponent* income = ref.Get();
-            if (income != nullptr && income->ObjectType == type) {
-                income->Connect(true);
-                return;
-            }
-        }
-        engine::Log::Error("Wire tutorial: no " + EnumName(type) + " building in the scene");
     });
 }

@@ -1,5 +1,6 @@
 #include "progression/MissionSystem.h"
 
+#include "construction/IncomeComponent.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,7 +21,6 @@
 #include "player/CameraController.h"
 #include "player/PlayerComponent.h"
 #include "progression/MissionsConfig.h"
-#include "progression/TutorIncomeConnector.h"
 #include "progression/TutorialArrowComponent.h"
 
 #include <cmath>
@@ -347,7 +347,19 @@ void MissionSystem::TutorAction(int cameraIndex) {
         player->wiresTutor = false;
         wires.Dispatch(EObjectType::Income1, true, false);
         wires.Dispatch(EObjectType::Exchanger1, false, false);
-        ConnectTutorIncome(*game, EObjectType::Income1);
+        ConnectFirstIncome(EObjectType::Income1);
         RequestGameSave();
     }
+}
+
+// The flag is already cleared by now, so the house takes the connection.
+void MissionSystem::ConnectFirstIncome(EObjectType type) {
+    for (const auto& ref : game->incomeComponents) {
+        IncomeComponent* income = ref.Get();
+        if (income != nullptr && income->ObjectType == type) {
+            income->Connect(true);
+            return;
+        }
+    }
+    engine::Log::Error("Wire tutorial: no " + EnumName(type) + " building in the scene");
 }

@@ -42,6 +42,7 @@ private:
     engine::Routine CameraMovement(int tour);
     void TrySetTutorArrow();
     void TutorAction(int cameraIndex);
+    void ConnectFirstIncome(EObjectType type);
     engine::Transform* Tagged(const std::string& tag, const char* what) const;
 
     const MissionObject* _mission = nullptr;

@@ -16,8 +16,10 @@
 #include "model/PlayerData.h"
 #include "model/ResourceConfig.h"
 #include "player/PlayerComponent.h"
+#include "progression/MissionsExtension.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -122,16 +124,7 @@ engine::Routine AddResourceSystem::AddWithDelay(EResourceType type, int toAdd) {
 
 void AddResourceSystem::AddResource(EResourceType type, int toAdd) {
     player->resourcesData.Credit(type, toAdd);
-    PlayerComponent& playerComponent = *game->playerComponent;
-    switch (type) {
-    case EResourceType::Money:
-        playerComponent.MissionProgression(EMissionType::GetMoney);
-        break;
-    case EResourceType::Tree:
-        playerComponent.MissionProgression(EMissionType::GetTree);
-        break;
-    case EResourceType::Stone:
-        playerComponent.MissionProgression(EMissionType::GetStone);
-        break;
+    if (const std::optional<EMissionType> kind = MissionsExtension::CollectKind(type)) {
+        game->playerComponent->MissionProgression(*kind);
     }
 }
