@@ -34,6 +34,9 @@ void IncomeComponent::AddMoney() {
     engine::GameObject& made = pool.Spawn(original, transform().position(), engine::Quat{1, 0, 0, 0});
     ResourceComponent& piece =
         Required(made.GetComponent<ResourceComponent>(), "ResourceComponent on a piece");
+    // The pile is taken only by walking into the house: its pieces must not
+    // meet the player's pickup trigger on the way past.
+    piece.SetColliderEnabled(false);
     Required(stack.Get(), "IncomeComponent.stack")
         .PushToStackWithJump(piece, engine::Vec3{0}, engine::Vec3{0}, 0.45f);
 }

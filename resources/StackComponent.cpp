@@ -56,6 +56,9 @@ void StackComponent::AddSlot() {
 }
 
 bool StackComponent::Take(ResourceComponent& item) {
+    // A piece still listed that the pool handed out again left the pile behind
+    // its back: its old entry goes, so the pile never counts one piece twice.
+    std::erase_if(list, [&](const auto& held) { return held.Get() == &item; });
     if (ItemsCount() >= capacity) {
         return false;
     }

@@ -64,7 +64,7 @@ public:
 private:
     void AddSlotsUpToCapacity();
     void AddSlot();
-    // Takes the item onto the pile; false when full.
+    // Takes the item onto the pile (once, however often it is pushed); false when full.
     bool Take(ResourceComponent& item);
     engine::Vec3 TopSlot(engine::Vec3 posOffset);
 

@@ -96,7 +96,9 @@ TEST_F(DemoSceneTest, RunsHeadlessToTheGameState) {
 TEST_F(DemoSceneTest, RestartEndsSavesAndStartsAgainWithTheSavedProgress) {
     world.LoadSceneNow(SceneFile());
     Frame();
-    Bootstrap* first = Bootstrap::Instance();
+    // A handle, not an address: a release build hands the freed memory to the next bootstrap.
+    engine::Ref<Bootstrap> first(Bootstrap::Instance());
+    ASSERT_TRUE(first);
     auto* hud = first->GetSystem<DemoHudSystem>();
     int saves = 0;
     first->SaveEvent.Subscribe([&] { ++saves; });
@@ -105,9 +107,9 @@ TEST_F(DemoSceneTest, RestartEndsSavesAndStartsAgainWithTheSavedProgress) {
     EXPECT_EQ(saves, 1);
     Frame(); // the reload happens at the end of this frame
     Frame();
+    EXPECT_FALSE(first) << "the old bootstrap went with its scene";
     Bootstrap* second = Bootstrap::Instance();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
     EXPECT_EQ(second->PlayerData()->coins, 12); // each start-up's init added one and saved
     EXPECT_EQ(second->GetCurrentGamestateID(), Corvel::GameStateID::Game);
 }

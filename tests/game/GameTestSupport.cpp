@@ -22,7 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -125,6 +127,52 @@ void GameTest::SaveProgress(const std::function<void(Corvel::PlayerData&)>& edit
     }
     // Listeners of the closed run point at its systems.
     engine::SignalHub::Reset();
+}
+
+bool GameTest::RunUntil(engine::World& world, const std::function<bool()>& done, float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+        if (done()) {
+            return true;
+        }
+        world.Tick(1.0f / 60);
+    }
+    return done();
+}
+
+bool GameTest::WalkTo(engine::World& world, engine::Vec3 target, float reach, float seconds) {
+    const auto flat = [](engine::Vec3 a, engine::Vec3 b) {
+        return glm::length(engine::Vec2{a.x - b.x, a.z - b.z});
+    };
+    const bool reached = RunUntil(
+        world,
+        [&] {
+            const engine::Vec3 p = PlayerAt();
+            if (flat(p, target) <= reach) {
+                return true;
+            }
+            world.input().SetStick(glm::normalize(engine::Vec2{target.x - p.x, target.z - p.z}));
+            return false;
+        },
+        seconds);
+    world.input().SetStick({0, 0});
+    return reached;
+}
+
+void GameTest::Stick(engine::World& world, engine::Vec2 direction, float seconds) {
+    world.input().SetStick(direction);
+    Run(world, seconds);
+    world.input().SetStick({0, 0});
+}
+
+engine::Vec3 GameTest::PlayerAt() {
+    return Game().playerComponent->transform().position();
+}
+
+std::string GameTest::Where() {
+    const engine::Vec3 p = PlayerAt();
+    std::ostringstream out;
+    out << "player at (" << p.x << ", " << p.y << ", " << p.z << ")";
+    return out.str();
 }
 
 void GameTest::Enter(engine::Component& zone) {

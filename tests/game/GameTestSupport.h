@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up for the game tests: every content type registered, a private
 // data directory and preference store, and fresh signals and analytics.
+#include "engine/core/Math.h"
 #include "engine/core/World.h"
 
 #include <filesystem>
@@ -48,6 +49,17 @@ protected:
     void SaveProgress(const std::function<void(Corvel::PlayerData&)>& edit);
     // A progress index past every mission list.
     static constexpr int AllMissionsDone = 1000;
+
+    // Ticks 1/60 s frames until `done` holds or `seconds` have passed; reports `done`.
+    static bool RunUntil(engine::World& world, const std::function<bool()>& done, float seconds);
+    // Full stick towards `target` until the player is within `reach` of it on the
+    // ground plane; the stick is let go afterwards. The walk goes through the physics.
+    static bool WalkTo(engine::World& world, engine::Vec3 target, float reach, float seconds = 20);
+    // Full stick along `direction` (x, z) for `seconds`.
+    static void Stick(engine::World& world, engine::Vec2 direction, float seconds);
+    static engine::Vec3 PlayerAt();
+    // "player at (x, y, z)", for failure messages.
+    static std::string Where();
 
     // The player's trigger reports entering or leaving `zone`, as the physics would.
     static void Enter(engine::Component& zone);

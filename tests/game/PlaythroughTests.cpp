@@ -1,7 +1,8 @@
-// A fresh save played with the stick alone through the first missions of the
-// shipped map: wood, the first water mill, stone and the first house.
+// The shipped map played with the stick alone, through the physics: a fresh save
+// through the first missions, and the player walking past and into piles, pads and zones.
 #include "GameTestSupport.h"
 #include "construction/BuildComponent.h"
+#include "construction/IncomeComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -11,53 +12,18 @@
 #include "model/GameData.h"
 #include "model/PlayerData.h"
 #include "player/PlayerComponent.h"
+#include "resources/ResourceComponent.h"
+#include "resources/StackComponent.h"
 
 #include <functional>
 #include <glm/geometric.hpp>
+#include <set>
 #include <sstream>
 
 namespace {
 
 class Playthrough : public GameTest {
 protected:
-    static bool RunUntil(engine::World& world, const std::function<bool()>& done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-            if (done()) {
-                return true;
-            }
-            world.Tick(1.0f / 60);
-        }
-        return done();
-    }
-
-    static engine::Vec3 PlayerAt() { return Game().playerComponent->transform().position(); }
-    static float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
-        return glm::length(engine::Vec2{a.x - b.x, a.z - b.z});
-    }
-    static std::string Where() {
-        const engine::Vec3 p = PlayerAt();
-        std::ostringstream out;
-        out << "player at (" << p.x << ", " << p.y << ", " << p.z << ")";
-        return out.str();
-    }
-
-    // Full stick towards `target` until within `reach` on the ground plane; then the stick is let go.
-    static bool WalkTo(engine::World& world, engine::Vec3 target, float reach, float seconds = 20) {
-        const bool reached = RunUntil(
-            world,
-            [&] {
-                const engine::Vec3 p = PlayerAt();
-                if (FlatDistance(p, target) <= reach) {
-                    return true;
-                }
-                world.input().SetStick(glm::normalize(engine::Vec2{target.x - p.x, target.z - p.z}));
-                return false;
-            },
-            seconds);
-        world.input().SetStick({0, 0});
-        return reached;
-    }
-
     static Resource& Res(EResourceType type) { return Player().resourcesData.GetRes(type); }
     static bool Built(EObjectType type) { return Player().buildData.GetObjectData(type).IsBuild(); }
     static GameUIScreen& Hud() { return *Corvel::UIManager::GetUIScreen<GameUIScreen>(); }
@@ -131,6 +97,61 @@ TEST_F(Playthrough, FreshSaveCollectsWoodBuildsTheFirstMillAndTheFirstHouse) {
     RunUntil(
         world, [] { return false; }, 1);
     EXPECT_EQ(Res(EResourceType::Money).Res(), 60);
+}
+
+class WalkingIn : public Playthrough {
+protected:
+    static IncomeComponent& House(EObjectType type) {
+        for (const auto& ref : Game().incomeComponents) {
+            if (ref->ObjectType == type) {
+                return *ref;
+            }
+        }
+        throw std::runtime_error("no house " + EnumName(type));
+    }
+    static StackComponent& Pile(IncomeComponent& house) { return *house.stack; }
+    static int Distinct(const StackComponent& pile) {
+        std::set<const ResourceComponent*> seen;
+        for (const auto& piece : pile.List()) {
+            seen.insert(piece.Get());
+        }
+        return static_cast<int>(seen.size());
+    }
+};
+
+TEST_F(WalkingIn, APileIsTakenOnlyByWalkingIntoItsHouseOnceForTenAPiece) {
+    SaveProgress([](PlayerData& data) {
+        // Unpowered, so the pile holds what the test puts on it; it stays collectable.
+        data.buildData.GetObjectData(EObjectType::Income1).Build();
+    });
+    auto world = Start();
+    IncomeComponent& house = House(EObjectType::Income1);
+    StackComponent& pile = Pile(house);
+    for (int round = 1; round <= 2; ++round) {
+        // The second round takes pieces the pool hands out again.
+        for (int i = 0; i < 3; ++i) {
+            house.AddMoney();
+        }
+        Run(*world, 1);
+        ASSERT_EQ(pile.ItemsCount(), 3);
+        ASSERT_EQ(Distinct(pile), 3);
+        const int before = Res(EResourceType::Money).Res();
+
+        // Along the pile's open side, close enough for the pickup sphere, outside the house.
+        const engine::Transform& at = house.transform();
+        ASSERT_TRUE(WalkTo(*world, at.TransformPoint({-5, 0, -4.4f}), 0.3f)) << Where();
+        ASSERT_TRUE(WalkTo(*world, at.TransformPoint({5, 0, -4.4f}), 0.3f)) << Where();
+        Run(*world, 1);
+        EXPECT_EQ(Res(EResourceType::Money).Res(), before) << "round " << round;
+        EXPECT_EQ(pile.ItemsCount(), 3) << "round " << round;
+
+        ASSERT_TRUE(WalkTo(*world, at.position(), 0.5f)) << Where();
+        Run(*world, 2); // the icons fly to the counter first
+        EXPECT_EQ(Res(EResourceType::Money).Res(), before + 30) << "round " << round;
+        EXPECT_EQ(pile.ItemsCount(), 0);
+        EXPECT_EQ(Game().playerComponent->InfoText()->text, "+30");
+        ASSERT_TRUE(WalkTo(*world, at.TransformPoint({-5, 0, -4.4f}), 0.3f)) << Where();
+    }
 }
 
 } // namespace

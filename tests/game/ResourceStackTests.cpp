@@ -99,6 +99,12 @@ TEST_F(ResourceStack, TakingReturnsTheNewestFirstAndAnEmptyPileGivesNothing) {
     EXPECT_EQ(pile.PopFromStack(), &b);
     EXPECT_EQ(pile.List().size(), 1u);
     EXPECT_EQ(pile.List()[0].Get(), &a);
+
+    // A piece pushed again while listed (the pool reused it) counts once, on top.
+    pile.PushToStack(c);
+    pile.PushToStack(a);
+    const std::vector<ResourceComponent*> once = {&a, &c};
+    EXPECT_EQ(pile.GetItemsFromStack(), once);
 }
 
 TEST_F(ResourceStack, PushTemplateStandsPoolPiecesInTheirSlotsAtOnce) {
