@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -13,22 +14,75 @@ namespace engine {
 
 using nlohmann::json;
 
+namespace {
+
+// Levels of objects above and including t.
+int DepthOf(const Transform* t) {
+    int depth = 0;
+    for (; t != nullptr; t = t->parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+// Levels of objects in the tree under root, counting root.
+int HeightOf(const Transform& root) {
+    int height = 0;
+    std::vector<std::pair<const Transform*, int>> open{{&root, 1}};
+    while (!open.empty()) {
+        auto [t, level] = open.back();
+        open.pop_back();
+        height = std::max(height, level);
+        for (const Transform* child : t->children()) {
+            open.emplace_back(child, level + 1);
+        }
+    }
+    return height;
+}
+
+// Far beyond the map, and far enough from the float limits that physics stays finite.
+void CheckPlacement(const Vec3& v, ReadContext& ctx) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(v[i]) > Content::kMaxCoordinate) {
+            ctx.Fail("each value must lie within -1e6..1e6");
+        }
+    }
+}
+
+} // namespace
+
 Content::Content(World& w, std::filesystem::path root) : world(w), rootDir(std::move(root)) {}
 Content::~Content() = default;
 
 std::filesystem::path Content::ResolvePath(const std::filesystem::path& file) const {
-    return file.is_absolute() || std::filesystem::exists(file) ? file : rootDir / file;
+    std::error_code ec;
+    return file.is_absolute() || std::filesystem::exists(file, ec) ? file : rootDir / file;
 }
 
 json Content::ReadJsonFile(const std::filesystem::path& file) const {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        throw ContentError(file.string(), "", "is a folder, not a content file");
+    }
     std::ifstream in(file);
     if (!in) {
         throw ContentError(file.string(), "", "cannot open the file");
     }
+    // Refused while parsing, so nothing later walks a tree deep enough to exhaust the stack.
+    const auto depthLimit = [&file](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxJsonDepth) {
+            throw ContentError(file.string(), "",
+                               "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        }
+        return true;
+    };
     try {
-        return json::parse(in);
+        return json::parse(in, depthLimit);
     } catch (const json::parse_error& e) {
         throw ContentError(file.string(), "", std::string("not valid JSON: ") + e.what());
+    } catch (const json::exception& e) {
+        // Numbers too large for a double land here.
+        throw ContentError(file.string(), "", std::string("not usable JSON: ") + e.what());
     }
 }
 
@@ -160,7 +214,10 @@ void Content::ApplyOverrides(GameObject& object, const json& overrides, ReadCont
             ctx.Fail("expected an object of fields");
         }
         if (auto en = fields.find("enabled"); en != fields.end()) {
-            target->SetEnabled(en->get<bool>());
+            ReadContext::Step enabledStep(ctx, "enabled");
+            bool enabled = true;
+            FieldCodec<bool>::Read(enabled, *en, ctx);
+            target->SetEnabled(enabled);
         }
         ReadFields(*target, *target->type().fields, fields, ctx, {"enabled"});
     }
@@ -196,9 +253,15 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
                 ctx.Fail("template \"" + templateName + "\": " + e.what());
             }
         }
+        if (DepthOf(parent) + HeightOf(source->transform()) > kMaxObjectDepth) {
+            ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        }
         made = &scene.Instantiate(*source, parent);
         made->name = text("name", made->name);
     } else {
+        if (DepthOf(parent) >= kMaxObjectDepth) {
+            ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        }
         made = &scene.CreateObject(text("name", "GameObject"), parent);
     }
     GameObject& object = *made;
@@ -221,6 +284,7 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
         ReadContext::Step step(ctx, "position");
         Vec3 p;
         FieldCodec<Vec3>::Read(p, *it, ctx);
+        CheckPlacement(p, ctx);
         object.transform().SetLocalPosition(p);
     }
     if (auto it = node.find("rotation"); it != node.end()) {
@@ -233,10 +297,12 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
         ReadContext::Step step(ctx, "scale");
         Vec3 s(1);
         if (it->is_number()) {
-            s = Vec3(it->get<float>());
+            FieldCodec<float>::Read(s.x, *it, ctx);
+            s = Vec3(s.x);
         } else {
             FieldCodec<Vec3>::Read(s, *it, ctx);
         }
+        CheckPlacement(s, ctx);
         object.transform().SetLocalScale(s);
     }
     if (auto it = node.find("dontDestroyOnLoad"); it != node.end()) {

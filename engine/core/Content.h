@@ -38,6 +38,11 @@ public:
     Content(World& world, std::filesystem::path root);
     ~Content();
 
+    // Limits that keep hostile content from exhausting the stack or the float range.
+    static constexpr int kMaxJsonDepth = 256;
+    static constexpr int kMaxObjectDepth = 64;
+    static constexpr float kMaxCoordinate = 1e6f;
+
     const std::filesystem::path& root() const { return rootDir; }
 
     // Every file under assets/; read once, on first need.

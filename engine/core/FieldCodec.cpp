@@ -4,6 +4,8 @@
 
 namespace engine {
 
+using detail::ReadFinite;
+
 void FieldCodec<Color>::Read(Color& c, const nlohmann::json& j, ReadContext& ctx) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
@@ -21,7 +23,8 @@ void FieldCodec<Color>::Read(Color& c, const nlohmann::json& j, ReadContext& ctx
         !std::all_of(j.begin(), j.end(), [](const nlohmann::json& x) { return x.is_number(); })) {
         ctx.Fail("expected a colour [r, g, b], [r, g, b, a] or \"#rrggbb\"");
     }
-    c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    c = {ReadFinite<float>(j[0], ctx), ReadFinite<float>(j[1], ctx), ReadFinite<float>(j[2], ctx),
+         j.size() == 4 ? ReadFinite<float>(j[3], ctx) : 1.0f};
 }
 
 namespace detail {

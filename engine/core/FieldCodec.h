@@ -11,9 +11,15 @@
 #include "engine/core/ReadContext.h"
 #include "engine/core/Ref.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -34,6 +40,18 @@ concept NamedEnum = std::is_enum_v<E> && requires {
     EnumNames<E>::values;
 };
 std::string ObjectPath(const GameObject& o);
+
+// A number that the target type holds as a finite value (1e39 is no float).
+template <class T> T ReadFinite(const nlohmann::json& j, ReadContext& ctx) {
+    if (!j.is_number()) {
+        ctx.Fail("expected a number");
+    }
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+        ctx.Fail("the number " + j.dump() + " is too large");
+    }
+    return static_cast<T>(d);
+}
 } // namespace detail
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
@@ -52,6 +70,15 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> &
         if (!j.is_number_integer()) {
             ctx.Fail("expected a whole number");
         }
+        // Checked before narrowing: 2^40 must not quietly become 0.
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                              : std::in_range<T>(j.get<int64_t>());
+        if (!fits) {
+            ctx.Fail("the whole number " + j.dump() + " is out of range (" +
+                     std::to_string(std::numeric_limits<T>::min()) + ".." +
+                     std::to_string(std::numeric_limits<T>::max()) + ")");
+        }
         v = j.get<T>();
     }
     static void Copy(T& d, const T& s, const CloneMap&) { d = s; }
@@ -59,12 +86,7 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> &
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(T& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_number()) {
-            ctx.Fail("expected a number");
-        }
-        v = j.get<T>();
-    }
+    static void Read(T& v, const nlohmann::json& j, ReadContext& ctx) { v = detail::ReadFinite<T>(j, ctx); }
     static void Copy(T& d, const T& s, const CloneMap&) { d = s; }
     static nlohmann::json Write(const T& v) { return v; }
 };
@@ -83,7 +105,16 @@ template <> struct FieldCodec<std::string> {
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(E& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            std::underlying_type_t<E> raw{};
+            FieldCodec<std::underlying_type_t<E>>::Read(raw, j, ctx);
+            if constexpr (detail::NamedEnum<E>) {
+                const auto& names = EnumNames<E>::values;
+                if (std::none_of(std::begin(names), std::end(names),
+                                 [raw](const auto& n) { return n.first == static_cast<E>(raw); })) {
+                    ctx.Fail("no value " + std::to_string(raw) + " in this enumeration");
+                }
+            }
+            v = static_cast<E>(raw);
             return;
         }
         if constexpr (detail::NamedEnum<E>) {
@@ -121,7 +152,7 @@ template <int N> void ReadFloats(float* out, const nlohmann::json& j, ReadContex
         if (!j[i].is_number()) {
             ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
         }
-        out[i] = j[i].get<float>();
+        out[i] = ReadFinite<float>(j[i], ctx);
     }
 }
 } // namespace detail

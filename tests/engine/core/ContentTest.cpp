@@ -9,6 +9,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+enum class Shade { Light = 1, Dark = 7 };
+
+template <> struct engine::EnumNames<Shade> {
+    static constexpr std::pair<Shade, const char*> values[] = {{Shade::Light, "Light"},
+                                                               {Shade::Dark, "Dark"}};
+};
+
 namespace {
 
 struct Tuning : engine::Asset {
@@ -37,6 +44,15 @@ struct Linker : engine::Component {
     }
 };
 
+struct Painter : engine::Component {
+    Shade shade = Shade::Light;
+    float weight = 0;
+    template <class F> static void Fields(F& f) {
+        f("shade", &Painter::shade);
+        f("weight", &Painter::weight);
+    }
+};
+
 struct Waker : engine::Component {
     static inline int awakes = 0;
     void Awake() override { ++awakes; }
@@ -47,6 +63,7 @@ protected:
     static void SetUpTestSuite() {
         engine::TypeRegistry::Global().RegisterComponent<Linker>("Linker");
         engine::TypeRegistry::Global().RegisterAsset<Tuning>("Tuning");
+        engine::TypeRegistry::Global().RegisterComponent<Painter>("Painter");
     }
     engine::World world{{.contentDir = "/nonexistent-content"}};
     engine::Content& content = world.content();
@@ -123,11 +140,35 @@ TEST_F(ContentTest, ErrorsNameTheFileThePlaceAndTheReasonAndLeaveNothingBehind) 
          "test.json: /objects/0/position: expected an array of 3"},
         {R"({"objects":[{"name":"A","colour":1}]})", "test.json: /objects/0/colour: unknown field"},
         {R"({"objects":[{"id":"x"},{"id":"x"}]})", "test.json: /objects/1/id: duplicate object id \"x\""},
+        // Values that parse but do not fit where they go.
+        {R"({"objects":[{"layer":1099511627776}]})",
+         "test.json: /objects/0/layer: the whole number 1099511627776 is out of range"},
+        {R"({"objects":[{"layer":40}]})", "test.json: /objects/0/layer: a layer is 0..31"},
+        {R"({"objects":[{"components":[{"type":"Linker","hits":18446744073709551615}]}]})",
+         "/objects/0/components/0/hits: the whole number 18446744073709551615 is out of range"},
+        {R"({"objects":[{"position":[0,1e39,0]}]})",
+         "test.json: /objects/0/position: the number 1e+39 is too large"},
+        {R"({"objects":[{"position":[0,0,-2e6]}]})",
+         "test.json: /objects/0/position: each value must lie within -1e6..1e6"},
+        {R"({"objects":[{"scale":1e300}]})", "test.json: /objects/0/scale: the number 1e+300 is too large"},
+        {R"({"objects":[{"components":[{"type":"Painter","weight":1e39}]}]})",
+         "/objects/0/components/0/weight: the number 1e+39 is too large"},
+        {R"({"objects":[{"components":[{"type":"Painter","shade":987654}]}]})",
+         "/objects/0/components/0/shade: no value 987654 in this enumeration"},
+        {R"({"objects":[{"components":[{"type":"Linker","tint":[1,1,1e39]}]}]})",
+         "/objects/0/components/0/tint: the number 1e+39 is too large"},
     };
     for (const auto& c : cases) {
         EXPECT_NE(LoadError(c.text).find(c.expected), std::string::npos) << LoadError(c.text);
         EXPECT_EQ(world.scene().objectCount(), 0u) << c.text;
     }
+}
+
+TEST_F(ContentTest, EnumerationsTakeTheirListedNumbersAndNames) {
+    Load(R"({"objects":[{"name":"A","components":[{"type":"Painter","shade":7}]},
+                        {"name":"B","components":[{"type":"Painter","shade":"Dark"}]}]})");
+    EXPECT_EQ(world.scene().Find("A")->GetComponent<Painter>()->shade, Shade::Dark);
+    EXPECT_EQ(world.scene().Find("B")->GetComponent<Painter>()->shade, Shade::Dark);
 }
 
 TEST_F(ContentTest, AHalfLoadedSceneNeverWakes) {
@@ -210,6 +251,73 @@ TEST_F(IncludeTest, ABrokenTemplateLeavesTheTemplatesItLoadedAndNothingElse) {
     ASSERT_EQ(world.templates().rootTransforms().size(), 1u);
     EXPECT_EQ(&world.templates().rootTransforms()[0]->gameObject(), &world.content().GetTemplate("Leaf"));
     EXPECT_EQ(world.content().GetTemplate("Leaf").GetComponent<Linker>()->hits, 4);
+}
+
+} // namespace
+
+namespace {
+
+std::string Nested(const std::string& open, const std::string& close, int levels) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) {
+        out += open;
+    }
+    for (int i = 0; i < levels; ++i) {
+        out += close;
+    }
+    return out;
+}
+
+// `levels` objects, each the only child of the one before, with `inner` inside the last.
+std::string Chain(int levels, const std::string& inner = R"({"name":"leaf"})") {
+    std::string out = inner;
+    for (int i = 0; i < levels; ++i) {
+        out = R"({"name":"n","children":[)" + out + "]}";
+    }
+    return out;
+}
+
+// Files that break the reader itself rather than a field: each is refused as content, naming the file.
+TEST_F(IncludeTest, HostileFilesAreContentErrorsNamingTheFile) {
+    std::filesystem::create_directories(dir / "prefabs");
+    std::filesystem::create_directories(dir / "folder.json");
+    std::filesystem::create_directories(dir / "prefabs/Hollow.json");
+    Write("prefabs/Tall.json", Chain(40)); // 41 levels
+    Write("prefabs/Linked.json", R"({"name":"Linked","components":[{"type":"Linker"}]})");
+    struct Case {
+        std::string main;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"({"objects":[{"name":"A","position":[0,1e400,0]}]})", "main.json: /: not usable JSON"},
+        {"{\"objects\":[" + Nested("[", "]", 20000) + "]}", "main.json: /: nested deeper than 256 levels"},
+        {R"({"objects":[)" + Chain(5000) + "]}", "main.json: /: nested deeper than 256 levels"},
+        {R"({"objects":[)" + Chain(70) + "]}", "objects nest deeper than 64 levels"},
+        // A template placed deep counts with its own height.
+        {R"({"objects":[)" + Chain(30, R"({"prefab":"Tall"})") + "]}", "objects nest deeper than 64 levels"},
+        {R"({"objects":[)" + Chain(20, R"({"prefab":"Tall"})") + "]}", ""},
+        {R"({"objects":[{"include":"folder.json"}]})", "folder.json: /: is a folder, not a content file"},
+        {R"({"objects":[{"prefab":"Hollow"}]})", "Hollow.json: /: is a folder, not a content file"},
+        {R"({"objects":[{"prefab":"Linked","override":{"Linker":{"enabled":5}}}]})",
+         "main.json: /objects/0/override/Linker/enabled: expected true or false"},
+    };
+    for (const auto& c : cases) {
+        Write("main.json", c.main);
+        engine::World world{{.contentDir = dir}};
+        std::string error = "no error";
+        try {
+            world.LoadSceneNow(dir / "main.json");
+        } catch (const engine::ContentError& e) {
+            error = e.what();
+        }
+        if (c.expected.empty()) {
+            EXPECT_EQ(error, "no error");
+        } else {
+            EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        }
+    }
+    engine::World world{{.contentDir = dir}};
+    EXPECT_THROW(world.LoadSceneNow(dir / "folder.json"), engine::ContentError);
 }
 
 } // namespace
