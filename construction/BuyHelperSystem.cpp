@@ -97,6 +97,10 @@ void BuyHelperSystem::CheckHelper(EObjectType type) {
         return;
     }
     engine::TweenService& tweens = engine::Tweens();
+    // Every counter change checks again: one running scale per target, not a pile of them.
+    for (engine::Transform* target : {&pad.transform(), &filler.transform(), &helper.transform()}) {
+        tweens.Kill(*target);
+    }
     if (player->helpersData.GetObjectData(type).IsBuy()) {
         if (auto* collider = pad.gameObject().GetComponent<engine::Collider>()) {
             collider->SetEnabled(false);

@@ -311,6 +311,9 @@ engine::Routine MissionSystem::CameraMovement(int tour) {
         });
         co_await engine::WaitForSeconds{2};
     }
+    if (tour != tourCount) {
+        co_return; // the next mission's tour owns the cameras now
+    }
     cameras->SwitchToFollow(1, 0.5f, [self, tour] {
         MissionSystem* live = self.Get();
         // A mission finished during its tour keeps the player still until the claim.

@@ -11,6 +11,7 @@
 #include "engine/records/BinaryRecord.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/tween/TweenService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
@@ -165,12 +166,20 @@ TEST_F(Purchase, HelperIsBoughtAtExactlyItsPriceSavedAndRegisteredOnceAfterARest
     EXPECT_EQ(Res(EResourceType::Money).Res(), 0);
     EXPECT_EQ(CountEvents("upgrade_house_1"), 1);
     EXPECT_EQ(registered(helper), (std::pair<std::ptrdiff_t, std::ptrdiff_t>{1, 1}));
+    // Counter changes come in bursts while mining; each target keeps one running scale.
+    Run(world, 0.5f);
+    for (int i = 0; i < 3; ++i) {
+        Res(EResourceType::Tree).SetRes(i + 1);
+    }
+    EXPECT_EQ(engine::Tweens().Kill(helper.transform(), true), 1);
+    EXPECT_EQ(engine::Tweens().Kill(pad.transform(), true), 1);
 
     // The restart reloads the scene in this world: listeners of the old scene must stay quiet.
     Corvel::Bootstrap::Instance()->GameRestart(0);
+    engine::Ref<IncomeComponent> before(house);
     Run(world, 0.5f);
+    EXPECT_FALSE(before) << "the old scene's house is gone";
     IncomeComponent& again = House(EObjectType::Income1);
-    ASSERT_NE(&again, &house);
     EXPECT_TRUE(Player().helpersData.GetObjectData(EObjectType::Income1).IsBuy());
     HelperComponent& helperAgain = *again.Helper;
     EXPECT_EQ(helperAgain.transform().localScale(), engine::Vec3{1});

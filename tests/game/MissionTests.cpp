@@ -259,6 +259,29 @@ TEST_F(MissionChain, TourShowsEachTargetThenPointsTheArrow) {
     EXPECT_FALSE(arrow.gameObject().activeSelf());
 }
 
+TEST_F(MissionChain, ATourLeftForTheNextMissionDoesNotCutTheNextTourShort) {
+    engine::World world;
+    AddMissions(world, "Tour",
+                json::array({Mission("GetResource", "GetTree", 1, 1, {"stopA", "stopB"}),
+                             Mission("GetResource", "GetStone", 5, 1, {"stopB"})}));
+    LoadScene(world, SystemsWithMissions("Tour"),
+              json::array({Tagged("A", "stopA", {-10, 0, 10}), Tagged("B", "stopB", {12, 0, -6})}));
+    CameraController& cameras = *CameraController::Instance();
+    Run(world, 0.5f);
+    Report(EMissionType::GetTree); // done during the first stop
+    Hud(world).MissionWindow().claimButton->Click();
+    Run(world, 1.0f); // the window closes and the second mission starts its tour
+    ASSERT_EQ(Player().missionIndex, 1);
+    // The first tour's routine ends its stop at 2 s; the next tour's one stop runs to about 4.3 s.
+    Run(world, 1.9f);
+    EXPECT_EQ(cameras.GetTutorCamera(0).priority(), 10);
+    EXPECT_EQ(cameras.followCamera->priority(), 0);
+    EXPECT_FALSE(Game().canMove);
+    Run(world, 2.0f);
+    EXPECT_EQ(cameras.followCamera->priority(), 10);
+    EXPECT_TRUE(Game().canMove);
+}
+
 TEST_F(MissionChain, MissingTourTagsAreReportedAndDoNotStrandThePlayer) {
     engine::World world;
     engine::LogCapture capture;
