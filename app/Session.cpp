@@ -1,11 +1,11 @@
 #include "app/Session.h"
 
-#include "app/TypeRegistration.h"
 #include "engine/core/Content.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
 #include "engine/signals/SignalHub.h"
+#include "game/GameTypes.h"
 
 #include <stdexcept>
 
@@ -19,7 +19,7 @@ Session::Session(const Options& options) {
     if (!options.dataDir.empty()) {
         engine::SetDataDirectory(options.dataDir);
     }
-    RegisterAllTypes();
+    RegisterGameTypes();
     engine::WorldOptions worldOptions;
     worldOptions.seed = options.seed;
     gameWorld = std::make_unique<engine::World>(worldOptions);

@@ -1,3 +1,3 @@
 #pragma once
-// Makes the construction components, systems and their registry sources known.
+// Makes the construction and economy components, systems and their registry sources known.
 void RegisterConstructionTypes();

@@ -1,7 +1,6 @@
 #include "framework/FrameworkTypes.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/TypeRegistry.h"
 #include "framework/Bootstrap.h"
 #include "framework/CameraInstaller.h"
 #include "framework/CollisionListener.h"
@@ -9,22 +8,15 @@
 #include "framework/GameStateInstaller.h"
 #include "framework/InjectionsInstaller.h"
 #include "framework/PlayerDataInstaller.h"
+#include "framework/SystemRegistry.h"
 #include "framework/UIManager.h"
 #include "framework/UIScreen.h"
 
 namespace Corvel {
 
 void RegisterFrameworkTypes() {
-    auto& registry = engine::TypeRegistry::Global();
-    registry.RegisterComponent<Bootstrap>("Bootstrap");
-    registry.RegisterComponent<GameStateInstaller>("GameStateInstaller");
-    registry.RegisterComponent<PlayerDataInstaller>("PlayerDataInstaller");
-    registry.RegisterComponent<InjectionsInstaller>("InjectionsInstaller");
-    registry.RegisterComponent<CameraInstaller>("CameraInstaller");
-    registry.RegisterComponent<CollisionListener>("CollisionListener");
-    registry.RegisterComponent<GameStateComponent>("GameStateComponent");
-    registry.RegisterComponent<UIScreen>("UIScreen");
-    registry.RegisterComponent<UIManager>("UIManager");
+    RegisterComponents<Bootstrap, GameStateInstaller, PlayerDataInstaller, InjectionsInstaller,
+                       CameraInstaller, CollisionListener, GameStateComponent, UIScreen, UIManager>();
 }
 
 } // namespace Corvel

@@ -2,7 +2,7 @@
 // Base of every game system: a scene component that works only inside the
 // lifecycle hooks. A system takes part in a hook only when its class (or one
 // between it and GameSystem) gives the hook its own body; register system
-// classes with Corvel::RegisterSystem<T> (SystemRegistry.h), which records that.
+// classes with Corvel::RegisterSystems<T> (SystemRegistry.h), which records that.
 #include "engine/core/Component.h"
 #include "framework/GameTypes.h"
 #include "framework/IGameSystem.h"

@@ -1,17 +1,27 @@
 #pragma once
-// Making game system classes known: as content types (so a scene file can
-// hold them) and to the hook dispatch.
+// Making classes known as content types under their own class names (so a
+// scene file can hold them), and game systems to the hook dispatch as well.
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/SystemHooks.h"
+#include "framework/TypeName.h"
 
-#include <string>
+#include <typeinfo>
 
 namespace Corvel {
 
-template <class T> void RegisterSystem(const std::string& name) {
-    engine::TypeRegistry::Global().RegisterComponent<T>(name);
-    SystemHooks::Record<T>();
+// Content names a class by its name without namespaces: Snippets::Settings::SettingsUI is "SettingsUI".
+template <class... T> void RegisterComponents() {
+    (engine::TypeRegistry::Global().RegisterComponent<T>(ClassName(typeid(T))), ...);
+}
+
+template <class... T> void RegisterAssets() {
+    (engine::TypeRegistry::Global().RegisterAsset<T>(ClassName(typeid(T))), ...);
+}
+
+template <class... T> void RegisterSystems() {
+    RegisterComponents<T...>();
+    (SystemHooks::Record<T>(), ...);
 }
 
 // Adds a system made in code rather than read from a scene file.

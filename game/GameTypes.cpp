@@ -1,7 +1,6 @@
 #include "game/GameTypes.h"
 
 #include "construction/ConstructionTypes.h"
-#include "construction/EconomyTypes.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/navigation/NavigationTypes.h"
@@ -10,12 +9,9 @@
 #include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "interface/InterfaceTypes.h"
-#include "interface/SettingsTypes.h"
 #include "model/ModelTypes.h"
 #include "player/PlayerTypes.h"
-#include "progression/MissionTypes.h"
 #include "progression/ProgressionTypes.h"
-#include "progression/UpgradeTypes.h"
 #include "resources/ResourcesTypes.h"
 
 void RegisterGameTypes() {
@@ -34,11 +30,7 @@ void RegisterGameTypes() {
     RegisterModelTypes();
     RegisterPlayerTypes();
     RegisterInterfaceTypes();
-    RegisterSettingsTypes();
     RegisterProgressionTypes();
     RegisterResourcesTypes();
     RegisterConstructionTypes();
-    RegisterEconomyTypes();
-    RegisterUpgradeTypes();
-    RegisterMissionTypes();
 }

@@ -1,6 +1,6 @@
 #include "interface/InterfaceTypes.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -8,14 +8,16 @@
 #include "engine/ui/Text.h"
 #include "framework/SystemRegistry.h"
 #include "interface/BrindleHelper.h"
+#include "interface/CheatsSystem.h"
 #include "interface/GameUIScreen.h"
 #include "interface/InitGameSystem.h"
+#include "interface/SettingsComponent.h"
+#include "interface/SettingsUI.h"
 #include "model/BuildConfig.h"
 #include "model/ResourceConfig.h"
 
 void RegisterInterfaceTypes() {
-    auto& registry = engine::TypeRegistry::Global();
-    registry.RegisterComponent<GameUIScreen>("GameUIScreen");
-    registry.RegisterComponent<BrindleHelper>("BrindleHelper");
-    Corvel::RegisterSystem<InitGameSystem>("InitGameSystem");
+    Corvel::RegisterComponents<GameUIScreen, BrindleHelper, SettingsComponent,
+                               Snippets::Settings::SettingsUI>();
+    Corvel::RegisterSystems<InitGameSystem, CheatsSystem>();
 }

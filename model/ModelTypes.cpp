@@ -1,7 +1,7 @@
 #include "model/ModelTypes.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "framework/GameTypeBinding.h"
+#include "framework/SystemRegistry.h"
 #include "model/BuildConfig.h"
 #include "model/EnergyConfig.h"
 #include "model/ExchangeConfig.h"
@@ -15,13 +15,6 @@
 
 void RegisterModelTypes() {
     Corvel::BindGameTypes<PlayerData, GameData, GameConfig>();
-    auto& registry = engine::TypeRegistry::Global();
-    registry.RegisterAsset<GameConfig>("GameConfig");
-    registry.RegisterAsset<BuildConfig>("BuildConfig");
-    registry.RegisterAsset<EnergyConfig>("EnergyConfig");
-    registry.RegisterAsset<ExchangeConfig>("ExchangeConfig");
-    registry.RegisterAsset<HelpersConfig>("HelpersConfig");
-    registry.RegisterAsset<MillUpgradesConfig>("MillUpgradesConfig");
-    registry.RegisterAsset<UpgradeConfig>("UpgradeConfig");
-    registry.RegisterAsset<ResourceConfig>("ResourceConfig");
+    Corvel::RegisterAssets<GameConfig, BuildConfig, EnergyConfig, ExchangeConfig, HelpersConfig,
+                           MillUpgradesConfig, UpgradeConfig, ResourceConfig>();
 }

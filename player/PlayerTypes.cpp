@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render_data/ParticleEffect.h"
 #include "engine/ui/Text.h"
@@ -17,12 +16,7 @@
 #include "player/PlayerMovementSystem.h"
 
 void RegisterPlayerTypes() {
-    auto& registry = engine::TypeRegistry::Global();
-    registry.RegisterComponent<CharacterComponent>("CharacterComponent");
-    registry.RegisterComponent<PlayerComponent>("PlayerComponent");
-    registry.RegisterComponent<PlayerGroundComponent>("PlayerGroundComponent");
-    registry.RegisterComponent<CameraController>("CameraController");
-    registry.RegisterComponent<LookAtCameraComponent>("LookAtCameraComponent");
-    Corvel::RegisterSystem<PlayerMovementSystem>("PlayerMovementSystem");
-    Corvel::RegisterSystem<PlayerInfoSystem>("PlayerInfoSystem");
+    Corvel::RegisterComponents<CharacterComponent, PlayerComponent, PlayerGroundComponent, CameraController,
+                               LookAtCameraComponent>();
+    Corvel::RegisterSystems<PlayerMovementSystem, PlayerInfoSystem>();
 }

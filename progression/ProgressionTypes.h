@@ -1,3 +1,4 @@
 #pragma once
-// Registers the progression components and systems.
+// Registers the mission chain, the guide arrows, the tutorial runner and its
+// step kinds, and the player upgrades.
 void RegisterProgressionTypes();

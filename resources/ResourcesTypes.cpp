@@ -3,7 +3,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render_data/ParticleEffect.h"
@@ -25,19 +24,10 @@
 #include "resources/StackComponent.h"
 
 void RegisterResourcesTypes() {
-    auto& registry = engine::TypeRegistry::Global();
-    registry.RegisterComponent<ResourceComponent>("ResourceComponent");
-    registry.RegisterComponent<StackComponent>("StackComponent");
-    registry.RegisterComponent<HelperComponent>("HelperComponent");
-    registry.RegisterComponent<MiningPlaceComponent>("MiningPlaceComponent");
-    registry.RegisterComponent<MiningViewComponent>("MiningViewComponent");
-    registry.RegisterComponent<AnimationComponent>("AnimationComponent");
-    Corvel::RegisterSystem<ResourceMiningSystem>("ResourceMiningSystem");
-    Corvel::RegisterSystem<RecoveryMiningSystem>("RecoveryMiningSystem");
-    Corvel::RegisterSystem<ResourceSpawnSystem>("ResourceSpawnSystem");
-    Corvel::RegisterSystem<ResourceCollectSystem>("ResourceCollectSystem");
-    Corvel::RegisterSystem<AddResourceSystem>("AddResourceSystem");
-    Corvel::RegisterSystem<HelpersSystem>("HelpersSystem");
+    Corvel::RegisterComponents<ResourceComponent, StackComponent, HelperComponent, MiningPlaceComponent,
+                               MiningViewComponent, AnimationComponent>();
+    Corvel::RegisterSystems<ResourceMiningSystem, RecoveryMiningSystem, ResourceSpawnSystem,
+                            ResourceCollectSystem, AddResourceSystem, HelpersSystem>();
 
     AddGameDataSource("miningPlaces", 60, [](Corvel::GameData& game, engine::Scene& scene) {
         game.miningPlaceComponents.clear();

@@ -61,10 +61,8 @@ class DemoSceneTest : public FrameworkTest {
 protected:
     DemoSceneTest() : FrameworkTest(DemoContent()) {
         engine::RegisterCameraTypes();
-        Corvel::RegisterSystem<DemoLoadingSystem>("DemoLoadingSystem");
-        Corvel::RegisterSystem<DemoCounterSystem>("DemoCounterSystem");
-        Corvel::RegisterSystem<DemoHudSystem>("DemoHudSystem");
-        engine::TypeRegistry::Global().RegisterComponent<DemoHudScreen>("DemoHudScreen");
+        Corvel::RegisterSystems<DemoLoadingSystem, DemoCounterSystem, DemoHudSystem>();
+        Corvel::RegisterComponents<DemoHudScreen>();
     }
     std::filesystem::path SceneFile() { return world.content().root() / "scenes" / "framework_demo.json"; }
 };

@@ -5,7 +5,6 @@
 #include "construction/BuildPartComponent.h"
 #include "construction/BuildingComponent.h"
 #include "construction/ConstructionTypes.h"
-#include "construction/EconomyTypes.h"
 #include "construction/EnergySystem.h"
 #include "construction/FillZoneExtension.h"
 #include "construction/IncomeComponent.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Registers the settings panels and the debug cheats.
-void RegisterSettingsTypes();
