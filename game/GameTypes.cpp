@@ -2,6 +2,7 @@
 
 #include "construction/ConstructionTypes.h"
 #include "engine/animation/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     engine::RegisterUiTypes();
     engine::RegisterCameraTypes();
     engine::RegisterAnimationTypes();
+    engine::RegisterAudioTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterNavigationTypes();
     Corvel::RegisterFrameworkTypes();

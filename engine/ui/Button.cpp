@@ -1,9 +1,15 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/AudioService.h"
+#include "engine/core/World.h"
+
 namespace engine {
 
 void Button::Click() {
     if (CanClick()) {
+        if (World* world = World::TryCurrent()) {
+            world->GetService<AudioService>().PlayButton();
+        }
         onClick.Invoke();
     }
 }

@@ -1,0 +1,374 @@
+#include "engine/audio/AudioService.h"
+
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SoundCue.h"
+#include "engine/audio/Synth.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/Content.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+// Loops (ambient beds) have voices of their own, never stolen by one-shots.
+constexpr int LoopSlots = 16;
+
+float Semitones(float steps) {
+    return std::pow(2.0f, steps / 12.0f);
+}
+
+} // namespace
+
+AudioService::AudioService(World& w) : Service(w) {}
+
+AudioService::~AudioService() {
+    DetachDevice();
+}
+
+void AudioService::LoadBank() {
+    if (bankLoaded) {
+        return;
+    }
+    bankLoaded = true;
+    const auto banks = world.content().AssetsOfType<SoundBank>();
+    for (const SoundBank* bank : banks) {
+        if (bank == banks.front()) {
+            voiceCap = std::max(1, bank->voiceCap);
+            buttonCue = bank->buttonCue;
+        }
+        for (const SoundCue& cue : bank->cues) {
+            if (cueByName.emplace(cue.name, static_cast<int>(cues.size())).second) {
+                cues.push_back(&cue);
+            }
+        }
+    }
+    slots.assign(static_cast<size_t>(voiceCap), Slot{});
+}
+
+int AudioService::CueIndex(std::string_view name) {
+    LoadBank();
+    if (auto it = cueByName.find(name); it != cueByName.end()) {
+        return it->second;
+    }
+    ++record.unknown;
+    if (warned.emplace(name).second) {
+        Log::Warning("audio: no cue \"" + std::string(name) + "\" in the sound bank");
+    }
+    return -1;
+}
+
+void AudioService::Play(std::string_view cue, float volume) {
+    pending.push_back({std::string(cue), volume, std::nullopt});
+}
+
+void AudioService::PlayAt(std::string_view cue, Vec3 position, float volume) {
+    pending.push_back({std::string(cue), volume, position});
+}
+
+void AudioService::PlayButton() {
+    LoadBank();
+    if (!buttonCue.empty()) {
+        Play(buttonCue);
+    }
+}
+
+LoopId AudioService::StartLoop(std::string_view cue, std::optional<Vec3> position, float volume) {
+    const int index = CueIndex(cue);
+    if (index < 0) {
+        return {};
+    }
+    loops.push_back({nextLoopId++, index, position, volume});
+    return {loops.back().id};
+}
+
+void AudioService::MoveLoop(LoopId id, Vec3 position) {
+    for (Loop& loop : loops) {
+        if (loop.id == id.value) {
+            loop.position = position;
+        }
+    }
+}
+
+void AudioService::StopLoop(LoopId id) {
+    for (auto it = loops.begin(); it != loops.end(); ++it) {
+        if (it->id == id.value) {
+            if (it->slot >= 0) {
+                Send(int(VoiceCommand::Kind::Stop), it->slot, 0, 0, 0, 1, false);
+            }
+            loops.erase(it);
+            return;
+        }
+    }
+}
+
+void AudioService::SetMasterVolume(float volume) {
+    masterVolume = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+}
+
+void AudioService::Send(int kind, int slot, int cue, float gain, float pan, float pitch, bool loop) {
+    if (mixer) {
+        mixer->Send({static_cast<VoiceCommand::Kind>(kind), slot, cue, gain, pan, pitch, loop});
+    }
+}
+
+float AudioService::NextJitter() { // -1..1, its own sequence: sound never moves the game's random source
+    jitterState ^= jitterState << 13;
+    jitterState ^= jitterState >> 7;
+    jitterState ^= jitterState << 17;
+    return float(jitterState >> 40) / float(1 << 23) - 1.0f;
+}
+
+void AudioService::UpdateListener() {
+    if (CameraBrain* brain = world.FindService<CameraBrain>()) {
+        if (VirtualCamera* live = brain->Live()) {
+            if (Transform* target = live->lookAt.Get() ? live->lookAt.Get() : live->follow.Get()) {
+                listener = target->position();
+            } else {
+                listener = live->transform().position();
+            }
+        }
+    }
+    if (camera.Get() == nullptr) {
+        camera.Reset(Camera::main());
+    }
+    if (Camera* main = camera.Get()) {
+        listenerRight = main->transform().right();
+    }
+}
+
+void AudioService::Place(const SoundCue& cue, const std::optional<Vec3>& position, float& gain,
+                         float& pan) const {
+    pan = 0;
+    if (!position) {
+        return;
+    }
+    const Vec3 offset = *position - listener;
+    const float distance = glm::length(offset);
+    if (distance > cue.near) {
+        const float fade = std::clamp(1 - (distance - cue.near) / (cue.far - cue.near), 0.0f, 1.0f);
+        gain *= fade * fade;
+    }
+    if (distance > 0.5f) {
+        // Never all the way to one side: a sound beside the player is still heard by both ears.
+        pan = 0.8f * std::clamp(glm::dot(offset / distance, listenerRight), -1.0f, 1.0f);
+    }
+}
+
+int AudioService::PickSlot(int cue, const SoundCue& def, double now) {
+    const uint64_t frame = world.time().frameCount;
+    // A cue with its own limit takes over its oldest voice.
+    if (def.maxVoices > 0) {
+        int same = 0, oldest = -1;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const Slot& s = slots[i];
+            if (s.cue == cue && s.end > now) {
+                ++same;
+                if (s.frame != frame && (oldest < 0 || s.start < slots[size_t(oldest)].start)) {
+                    oldest = int(i);
+                }
+            }
+        }
+        if (same >= def.maxVoices) {
+            if (oldest >= 0) {
+                ++record.stolen;
+            }
+            return oldest;
+        }
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].end <= now) {
+            return int(i);
+        }
+    }
+    // All busy: the voice with the least left to give, fading ones and quiet
+    // ones first. Voices started this frame are kept, so a burst cannot churn.
+    int victim = -1;
+    float least = 0;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Slot& s = slots[i];
+        if (s.frame == frame) {
+            continue;
+        }
+        const double length = std::max(1e-6, s.end - s.start);
+        const float left = s.gain * float(std::clamp((s.end - now) / length, 0.0, 1.0));
+        if (victim < 0 || left < least) {
+            victim = int(i);
+            least = left;
+        }
+    }
+    if (victim >= 0) {
+        ++record.stolen;
+    }
+    return victim;
+}
+
+void AudioService::StartOneShot(const Request& request, double now) {
+    const int index = CueIndex(request.cue);
+    if (index < 0) {
+        return;
+    }
+    const SoundCue& def = *cues[size_t(index)];
+    float gain = std::max(0.0f, request.volume);
+    float pan = 0;
+    Place(def, request.position, gain, pan);
+    if (gain < 0.001f) {
+        ++record.inaudible;
+        return;
+    }
+    float pitch = def.pitchJitter > 0 ? Semitones(def.pitchJitter * NextJitter()) : 1;
+    if (def.streakWindow > 0) {
+        Streak& streak = streaks[index];
+        streak.steps = now - streak.last <= def.streakWindow ? std::min(streak.steps + 1, def.streakMax) : 0;
+        streak.last = now;
+        pitch *= Semitones(def.streakStep * float(streak.steps));
+    }
+    const int slot = PickSlot(index, def, now);
+    if (slot < 0) {
+        ++record.dropped;
+        return;
+    }
+    const double length = CueLength(def) / pitch;
+    slots[size_t(slot)] = {index, now, now + length, gain, world.time().frameCount};
+    ++record.played[def.name];
+    Send(int(VoiceCommand::Kind::Start), slot, index, gain, pan, pitch, false);
+}
+
+void AudioService::SettleLoops() {
+    for (Loop& loop : loops) {
+        const SoundCue& def = *cues[size_t(loop.cue)];
+        float gain = loop.volume, pan = 0;
+        Place(def, loop.position, gain, pan);
+        if (loop.slot < 0) {
+            // A loop takes the first loop voice no other loop holds.
+            for (int s = voiceCap; s < voiceCap + LoopSlots && loop.slot < 0; ++s) {
+                if (std::none_of(loops.begin(), loops.end(), [s](const Loop& l) { return l.slot == s; })) {
+                    loop.slot = s;
+                }
+            }
+            if (loop.slot < 0) {
+                continue;
+            }
+            ++record.played[def.name];
+            Send(int(VoiceCommand::Kind::Start), loop.slot, loop.cue, gain, pan, 1, true);
+        } else if (std::abs(gain - loop.sentGain) > 0.005f || std::abs(pan - loop.sentPan) > 0.02f) {
+            Send(int(VoiceCommand::Kind::Update), loop.slot, 0, gain, pan, 1, true);
+        } else {
+            continue;
+        }
+        loop.sentGain = gain;
+        loop.sentPan = pan;
+    }
+}
+
+void AudioService::LateStep() {
+    LoadBank();
+    const double now = world.time().unscaledTime;
+    const bool muted = IsMuted();
+    if (muted != wasMuted) {
+        wasMuted = muted;
+        if (muted) {
+            // Everything at once, ambient too; loops sound again on unmute.
+            Send(int(VoiceCommand::Kind::StopAll), 0, 0, 0, 0, 1, false);
+            for (Slot& s : slots) {
+                s = Slot{};
+            }
+            for (Loop& loop : loops) {
+                loop.slot = -1;
+                loop.sentGain = -1;
+            }
+        }
+    }
+    if (muted) {
+        record.muted += static_cast<int>(pending.size());
+        pending.clear();
+        return;
+    }
+    if (masterVolume != sentMaster) {
+        sentMaster = masterVolume;
+        Send(int(VoiceCommand::Kind::Master), 0, 0, masterVolume, 0, 1, false);
+    }
+    UpdateListener();
+    for (const Request& request : pending) {
+        StartOneShot(request, now);
+    }
+    pending.clear();
+    SettleLoops();
+}
+
+void AudioService::SceneUnloading() {
+    pending.clear();
+    for (const Loop& loop : loops) {
+        if (loop.slot >= 0) {
+            Send(int(VoiceCommand::Kind::Stop), loop.slot, 0, 0, 0, 1, false);
+        }
+    }
+    loops.clear();
+    camera.Reset();
+}
+
+int AudioService::ActiveVoices() const {
+    const double now = world.time().unscaledTime;
+    return static_cast<int>(
+        std::count_if(slots.begin(), slots.end(), [now](const Slot& s) { return s.end > now; }));
+}
+
+bool AudioService::AttachDevice(std::unique_ptr<AudioDevice> candidate) {
+    LoadBank();
+    std::string whyNot;
+    const int rate = candidate ? candidate->Open(whyNot) : 0;
+    if (rate <= 0) {
+        Log::Info("audio: no sound device (" + (whyNot.empty() ? std::string("none given") : whyNot) +
+                  "); the game runs silent");
+        return false;
+    }
+    // Every sound is made here, once, for the device's rate.
+    std::vector<std::vector<float>> samples;
+    samples.reserve(cues.size());
+    for (const SoundCue* cue : cues) {
+        samples.push_back(Synthesize(*cue, rate));
+    }
+    mixer = std::make_unique<Mixer>(std::move(samples), voiceCap + LoopSlots, rate);
+    device = std::move(candidate);
+    device->Start(*mixer);
+    sentMaster = -1;
+    Log::Info("audio: " + device->Describe() + ", " + std::to_string(cues.size()) + " cues");
+    return true;
+}
+
+void AudioService::DetachDevice() {
+    // The device stops pulling before the mixer goes.
+    device.reset();
+    mixer.reset();
+}
+
+nlohmann::json AudioService::Dump() const {
+    nlohmann::json out;
+    out["muted"] = IsMuted();
+    out["soundOn"] = soundOn;
+    out["forcedMute"] = forcedMute;
+    out["masterVolume"] = masterVolume;
+    out["voiceCap"] = voiceCap;
+    out["activeVoices"] = ActiveVoices();
+    out["loops"] = loops.size();
+    nlohmann::json played = nlohmann::json::object();
+    for (const auto& [name, count] : record.played) {
+        played[name] = count;
+    }
+    out["played"] = played;
+    out["dropped"] = record.dropped;
+    out["stolen"] = record.stolen;
+    out["mutedRequests"] = record.muted;
+    out["inaudible"] = record.inaudible;
+    out["unknown"] = record.unknown;
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,5 @@
+#pragma once
+namespace engine {
+// The sound bank asset and the ambient sound component.
+void RegisterAudioTypes();
+} // namespace engine

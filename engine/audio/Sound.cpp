@@ -1,0 +1,32 @@
+#include "engine/audio/Sound.h"
+
+#include "engine/audio/AudioService.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void PlaySound(std::string_view cue, float volume) {
+    if (World* world = World::TryCurrent()) {
+        world->GetService<AudioService>().Play(cue, volume);
+    }
+}
+
+void PlaySoundAt(std::string_view cue, Vec3 position, float volume) {
+    if (World* world = World::TryCurrent()) {
+        world->GetService<AudioService>().PlayAt(cue, position, volume);
+    }
+}
+
+LoopId StartLoopSound(std::string_view cue) {
+    World* world = World::TryCurrent();
+    return world != nullptr ? world->GetService<AudioService>().StartLoop(cue, std::nullopt) : LoopId{};
+}
+
+void StopLoopSound(LoopId& id) {
+    if (World* world = World::TryCurrent(); world != nullptr && id) {
+        world->GetService<AudioService>().StopLoop(id);
+    }
+    id = {};
+}
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Playing a cue from game code, as lightly as a haptic pulse: nothing happens
+// when there is no world. Cues are named in content/assets/sounds.json.
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+struct LoopId {
+    uint32_t value = 0;
+    explicit operator bool() const { return value != 0; }
+};
+
+// At the listener: interface sounds and the player's own actions.
+void PlaySound(std::string_view cue, float volume = 1);
+// At a place in the world: fainter and panned by where it is from the listener.
+void PlaySoundAt(std::string_view cue, Vec3 position, float volume = 1);
+// A looping cue at the listener until stopped (a ride); stopping an empty id does nothing.
+LoopId StartLoopSound(std::string_view cue);
+void StopLoopSound(LoopId& id);
+
+} // namespace engine
