@@ -39,6 +39,7 @@ options:
   --input FILE        timeline of scripted input (format in the README)
   --dump-state FILE   write the state at exit as JSON ("-": standard output)
   --log FILE          append the log to FILE
+  --mute              no sound, whatever the settings say
   --screenshot FILE   (window) write a PNG of the last frame and exit
   --size WxH          (window) window size in pixels
   --profile           (window) report frame times at exit
@@ -103,6 +104,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.logFile = value(a);
         } else if (a == "--screenshot") {
             o.screenshot = value(a);
+        } else if (a == "--mute") {
+            o.mute = true;
         } else if (a == "--profile") {
             o.profile = true;
         } else if (a == "--size") {

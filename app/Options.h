@@ -22,6 +22,7 @@ struct Options {
     std::string logFile;
     std::string screenshot;
     bool profile = false;
+    bool mute = false;
     int width = 0;
     int height = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "engine/audio/AudioService.h"
 #include "engine/core/Content.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@ Session::Session(const Options& options) {
     engine::Haptics::SetClock([] {
         return engine::HapticStamp{engine::Time::frameCount(), engine::Time::time()};
     });
+    gameWorld->GetService<engine::AudioService>().SetForcedMute(options.mute);
     const auto scene =
         options.scene.empty() ? gameWorld->content().SceneByIndex(0) : std::filesystem::path(options.scene);
     gameWorld->LoadSceneNow(scene);

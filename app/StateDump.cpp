@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include "engine/audio/AudioService.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/Bootstrap.h"
 #include "framework/FrameworkDump.h"
@@ -29,6 +30,7 @@ nlohmann::json DumpState(engine::World& world) {
         const engine::Vec3 p = playerCharacter->transform().position();
         out["playerPosition"] = {p.x, p.y, p.z};
     }
+    out["audio"] = world.GetService<engine::AudioService>().Dump();
     auto& prefs = engine::PreferenceStore::Current();
     out["preferences"] = {{"saveKey", prefs.HasKey("saveKey")},
                           {"saveKeyLength", prefs.GetString("saveKey", "").size()}};

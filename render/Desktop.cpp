@@ -1,5 +1,6 @@
 #include "render/Desktop.h"
 
+#include "engine/audio/AudioService.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,7 @@
 #include "render/MeshPass.h"
 #include "render/SceneCollect.h"
 #include "render/Screenshot.h"
+#include "render/SdlAudio.h"
 #include "render/UiPass.h"
 
 #include <SDL.h>
@@ -129,6 +131,13 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
         return 1;
     }
     InputDevices devices(world.input());
+    // Sound is optional too: without a device the game runs on silent.
+    auto& audio = world.GetService<engine::AudioService>();
+    audio.AttachDevice(std::make_unique<SdlAudioDevice>());
+    struct AudioDetach {
+        engine::AudioService& audio;
+        ~AudioDetach() { audio.DetachDevice(); }
+    } audioDetach{audio};
 
     auto resize = [&] {
         int ww = 0, wh = 0, pw = 0, ph = 0;

@@ -143,6 +143,26 @@ TEST_F(HeadlessTest, RunsSimulatedSecondsAndDumpsTheState) {
     EXPECT_EQ(dump["objects"], 2);
 }
 
+TEST_F(HeadlessTest, MuteSilencesTheAmbientBedThatOtherwisePlays) {
+    app::Options o;
+    o.mode = app::Mode::Headless;
+    o.scene =
+        Write("s.json",
+              R"({"objects":[{"name":"A","components":[{"type":"AmbientSound","cue":"ambient.wind"}]}]})");
+    o.frames = 3;
+    o.dataDir = dir.string();
+    o.dumpState = "-";
+    for (const bool mute : {false, true}) {
+        o.mute = mute;
+        std::ostringstream out, err;
+        ASSERT_EQ(app::RunHeadless(o, out, err), 0) << err.str();
+        const auto audio = nlohmann::json::parse(out.str())["audio"];
+        EXPECT_EQ(audio["muted"], mute);
+        EXPECT_EQ(audio["played"].value("ambient.wind", 0), mute ? 0 : 1);
+    }
+    EXPECT_TRUE(app::ParseOptions({"--headless", "--mute"}).mute);
+}
+
 TEST_F(HeadlessTest, ABrokenSceneIsAContentErrorNamingTheFile) {
     app::Options o;
     o.mode = app::Mode::Headless;
