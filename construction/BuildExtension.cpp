@@ -2,6 +2,8 @@
 
 #include "construction/BuildPartComponent.h"
 #include "construction/BuildingComponent.h"
+#include "construction/MillComponent.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render_data/ParticleEffect.h"
@@ -49,6 +51,8 @@ engine::Routine BuildExtension::BuildRoutine(EObjectType type, engine::Ref<Build
         if (BuildPartComponent* part = ref.Get()) {
             engine::Transform& t = part->transform();
             engine::Tweens().LocalMoveY(t, t.localPosition().y - DropHeight, 0.2f);
+            // The cue's thud comes as the part lands, 0.2 s on.
+            engine::PlaySoundAt("build.part", t.position() - engine::Vec3{0, DropHeight, 0});
         }
         co_await engine::WaitForSeconds{0.1f};
     }
@@ -56,7 +60,10 @@ engine::Routine BuildExtension::BuildRoutine(EObjectType type, engine::Ref<Build
         co_return;
     }
 
+    const engine::Vec3 site = building->transform().position();
     if (level == 0) {
+        engine::PlaySoundAt(
+            dynamic_cast<MillComponent*>(building.Get()) != nullptr ? "mill.start" : "build.done", site);
         PlayEffect(building->BuildCompleteEffect.Get());
         MissionsExtension::Build(type);
     } else {

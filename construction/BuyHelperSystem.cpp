@@ -5,6 +5,7 @@
 #include "construction/IncomeComponent.h"
 #include "construction/SpendPieces.h"
 #include "construction/ZoneFillerComponent.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -171,6 +172,7 @@ void BuyHelperSystem::BuyHelper(IncomeComponent& income) {
         return;
     }
     record.Buy();
+    engine::PlaySound("helper.hire");
     Event(income.ObjectType);
     if (engine::ParticleEffect* effect = pad.BuyEffect.Get()) {
         effect->Play();

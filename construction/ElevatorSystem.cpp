@@ -5,6 +5,7 @@
 #include "construction/ElevatorComponent.h"
 #include "construction/FillZoneExtension.h"
 #include "construction/ZoneFillerComponent.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -72,6 +73,8 @@ void ElevatorSystem::Move(ElevatorComponent& elevator) {
     FillZoneExtension::ExitFillZone(Required(elevator.ZoneFiller.Get(), "ElevatorComponent ZoneFiller"));
     _needMove = true;
     _isDown = !_isDown;
+    engine::StopLoopSound(rideSound);
+    rideSound = engine::StartLoopSound("elevator.ride");
 }
 
 void ElevatorSystem::OnFixedUpdate() {
@@ -84,6 +87,7 @@ void ElevatorSystem::OnFixedUpdate() {
     if (platform == nullptr || rider == nullptr) {
         // The platform is gone: give the player back its walk.
         _needMove = false;
+        engine::StopLoopSound(rideSound);
         game->canMove = true;
         return;
     }
@@ -91,6 +95,8 @@ void ElevatorSystem::OnFixedUpdate() {
     platform->SetPosition(engine::math::MoveTowards(platform->position(), _targetPos, step));
     if (glm::distance(platform->position(), _targetPos) < ArrivalDistance) {
         _needMove = false;
+        engine::StopLoopSound(rideSound);
+        engine::PlaySound("elevator.arrive");
         rider->transform().SetParent(nullptr, true);
         if (PlayerGroundComponent* ground = rider->GroundComponent()) {
             ground->NeedGrounded(true);

@@ -1,6 +1,7 @@
 #pragma once
 // Rides the player between the lower area and the plateau on the powered
 // elevator's platform; rides alternate up and down.
+#include "engine/audio/Sound.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/GameSystem.h"
@@ -34,6 +35,7 @@ private:
     // Every launch assumes the platform stands at its lower stop.
     bool _isDown = true;
     bool _needMove = false;
+    engine::LoopId rideSound;
     engine::Ref<ElevatorComponent> _elevator;
     engine::Vec3 _targetPos{0};
 };

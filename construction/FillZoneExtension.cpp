@@ -1,6 +1,7 @@
 #include "construction/FillZoneExtension.h"
 
 #include "construction/ZoneFillerComponent.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@ void FillZoneExtension::EnterFillZone(ZoneFillerComponent& zoneFiller, std::func
     }
     image.SetFillAmount(0);
     image.gameObject().SetActive(true);
+    engine::PlaySoundAt("zone.fill", zoneFiller.transform().position());
     tweens.FillAmount(image, 1, duration).OnComplete([callback = std::move(onComplete)] {
         if (callback) {
             callback();

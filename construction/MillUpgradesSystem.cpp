@@ -7,6 +7,7 @@
 #include "construction/MillUpgradeComponent.h"
 #include "construction/SpendPieces.h"
 #include "construction/ZoneFillerComponent.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -139,6 +140,7 @@ void MillUpgradesSystem::UpgradeMill(MillUpgradeComponent& pad) {
         return;
     }
     player->upgradeData.AddMillLevel(type);
+    engine::PlaySound("upgrade.buy");
     engine::SignalHub::Get<EnergySignal>().Dispatch(type);
     UpgradeEvent(type);
     RequestGameSave();

@@ -1,5 +1,6 @@
 #include "construction/SpendPieces.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -33,6 +34,7 @@ void SpendPieces(const Corvel::GameData& game, engine::Transform& target, EResou
         AnimationExtension::JumpSpendAnim(
             piece.transform(), &target, engine::Vec3{0}, 0.5f, rotation, 0.5f, [spent] {
                 if (engine::GameObject* live = spent.Get()) {
+                    engine::PlaySoundAt("pay.tick", live->transform().position());
                     engine::World::Current().GetService<engine::ObjectPool>().Despawn(*live);
                 }
             });

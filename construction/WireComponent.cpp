@@ -29,6 +29,7 @@ void WireComponent::WireStatus(bool active, bool connected) {
     // A status may arrive before the wire's first frame; prepare now so the
     // later first frame does not undo it.
     Prepare();
+    lit = active && connected;
     gameObject().SetActive(active);
     for (const auto& ref : _meshes) {
         if (engine::MeshRenderer* mesh = ref.Get()) {

@@ -23,6 +23,8 @@ public:
     // Collects the hierarchy's effects and meshes; effects wait hidden.
     void Start() override;
     void WireStatus(bool active, bool connected);
+    // Shown and connected: energy runs through it.
+    bool Lit() const { return lit; }
 
     const std::vector<engine::Ref<engine::MeshRenderer>>& Meshes() const { return _meshes; }
 
@@ -37,6 +39,7 @@ private:
     void Prepare();
 
     bool prepared = false;
+    bool lit = false;
     std::vector<engine::Ref<engine::ParticleEffect>> _effects;
     std::vector<engine::Ref<engine::MeshRenderer>> _meshes;
 };

@@ -2,6 +2,8 @@
 
 #include "construction/GeneratorComponent.h"
 #include "construction/WireComponent.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/Transform.h"
 #include "engine/signals/SignalHub.h"
 #include "model/GameData.h"
 #include "model/GameSignals.h"
@@ -57,10 +59,18 @@ void WiresSystem::ActivateTutorWire(EObjectType type, bool connected, bool withG
 }
 
 void WiresSystem::SetWires(EObjectType type, bool active, bool connected) {
+    const WireComponent* lights = nullptr;
     for (const auto& ref : game->wireComponents) {
         if (WireComponent* wire = ref.Get(); wire != nullptr && wire->ObjectType == type) {
+            if (active && connected && !wire->Lit() && lights == nullptr) {
+                lights = wire;
+            }
             wire->WireStatus(active, connected);
         }
+    }
+    // One sound for a building's wires lighting up, not one per wire.
+    if (lights != nullptr) {
+        engine::PlaySoundAt("energy.flow", lights->transform().position());
     }
 }
 

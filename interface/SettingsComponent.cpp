@@ -1,6 +1,7 @@
 #include "interface/SettingsComponent.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
@@ -39,6 +40,7 @@ void SettingsComponent::SettingsClick() {
         panel->SetTrigger(settingsIsOpen ? "Close" : "Open");
     }
     settingsIsOpen = !settingsIsOpen;
+    engine::PlaySound(settingsIsOpen ? "window.open" : "window.close");
     engine::Haptics::LightImpact();
     if (settingsIsOpen) {
         UpdateView();

@@ -9,11 +9,15 @@ class SettingsData {
 public:
     static constexpr std::string_view SoundKey = "game.sound.state";
     static constexpr std::string_view HapticKey = "game.haptic.state";
+    // Master volume in percent, 0..100; missing or unreadable reads as 100.
+    static constexpr std::string_view VolumeKey = "game.sound.volume";
 
     SettingsData();
 
     bool SoundState() const { return soundState; }
     bool HapticState() const { return hapticState; }
+    // 0..1
+    float MasterVolume() const { return masterVolume; }
 
     // Each flips one switch and stores it at once.
     void SwitchSound();
@@ -22,6 +26,7 @@ public:
 private:
     bool soundState = true;
     bool hapticState = true;
+    float masterVolume = 1;
 };
 
 } // namespace Snippets::Settings

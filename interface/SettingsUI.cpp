@@ -1,6 +1,8 @@
 #include "interface/SettingsUI.h"
 
+#include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -30,6 +32,7 @@ template <class F> void Bind(const engine::Ref<engine::Button>& button, Settings
 
 void SettingsUI::Start() {
     _data.emplace();
+    ApplySound();
     Bind(_soundButton, *this, &SettingsUI::SwitchSound);
     Bind(_hapticButton, *this, &SettingsUI::SwitchHaptic);
     RefreshSound();
@@ -37,15 +40,30 @@ void SettingsUI::Start() {
 }
 
 void SettingsUI::SwitchSound() {
+    if (!_data) {
+        _data.emplace();
+    }
     _data->SwitchSound();
+    ApplySound();
     OnSoundStateChanged.Dispatch(_data->SoundState());
     RefreshSound();
 }
 
 void SettingsUI::SwitchHaptic() {
+    if (!_data) {
+        _data.emplace();
+    }
     _data->SwitchHaptic();
     OnHapticStateChanged.Dispatch(_data->HapticState());
     RefreshHaptic();
+}
+
+void SettingsUI::ApplySound() const {
+    if (engine::World* world = engine::World::TryCurrent()) {
+        auto& audio = world->GetService<engine::AudioService>();
+        audio.SetSoundOn(_data->SoundState());
+        audio.SetMasterVolume(_data->MasterVolume());
+    }
 }
 
 void SettingsUI::RefreshSound() {

@@ -1,6 +1,7 @@
 #pragma once
 // A self-contained settings panel with sound and haptic switches of its own
-// (SettingsData). Nothing in the game listens to its events yet.
+// (SettingsData). The sound switch and the stored master volume drive the
+// engine's audio; the haptic switch is only its own.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render_data/Sprite.h"
@@ -20,8 +21,9 @@ public:
     engine::Signal<bool> OnSoundStateChanged;
     engine::Signal<bool> OnHapticStateChanged;
 
-    bool SoundState() const { return _data->SoundState(); }
-    bool HapticState() const { return _data->HapticState(); }
+    // Before the first frame these read the stored switches.
+    bool SoundState() const { return _data ? _data->SoundState() : SettingsData().SoundState(); }
+    bool HapticState() const { return _data ? _data->HapticState() : SettingsData().HapticState(); }
     engine::Button* CloseButton() const { return _closeButton.Get(); }
 
     void Start() override;
@@ -41,6 +43,7 @@ public:
 private:
     void RefreshSound();
     void RefreshHaptic();
+    void ApplySound() const;
 
     engine::SpriteId _soundEnabledSprite;
     engine::SpriteId _soundDisabledSprite;

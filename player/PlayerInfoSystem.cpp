@@ -1,5 +1,6 @@
 #include "player/PlayerInfoSystem.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/signals/SignalHub.h"
@@ -34,6 +35,9 @@ void PlayerInfoSystem::UpdateFullObject(EResourceType type) {
             }
         });
     } else {
+        if (!marker.activeSelf()) {
+            engine::PlaySound("load.full");
+        }
         markerTransform.SetLocalScale(engine::Vec3{0});
         marker.SetActive(true);
         tweens.Scale(markerTransform, 1.0f, 0.2f);

@@ -1,6 +1,7 @@
 #include "progression/MissionSystem.h"
 
 #include "construction/IncomeComponent.h"
+#include "engine/audio/Sound.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -104,6 +105,7 @@ void MissionSystem::TryGetMission() {
 
     if (banner != nullptr) {
         engine::Tweens().Scale(banner->transform(), 1, WindowScaleDuration);
+        engine::PlaySound("mission.banner");
     }
     if (!_subscribed) {
         Subscribe();
@@ -201,6 +203,7 @@ void MissionSystem::CompleteMission() {
     }
     if (window != nullptr) {
         sequence.Append(tweens.Scale(window->transform(), 1, WindowScaleDuration));
+        sequence.AppendCallback([] { engine::PlaySound("window.open"); });
     }
 }
 
@@ -224,6 +227,7 @@ void MissionSystem::Claim() {
     player->missionIndex += 1;
     player->missionValue = 0;
     RequestGameSave();
+    engine::PlaySound("reward.claim");
 
     auto next = [self = engine::Ref<MissionSystem>(this)] {
         if (MissionSystem* live = self.Get()) {
@@ -237,8 +241,12 @@ void MissionSystem::Claim() {
         next();
         return;
     }
-    engine::Tweens()
-        .Scale(window->transform(), 0, WindowScaleDuration)
+    engine::TweenService& tweens = engine::Tweens();
+    // The window's close is heard as it starts to shrink.
+    tweens.Sequence().AppendInterval(ClaimCloseDelay).AppendCallback([] {
+        engine::PlaySound("window.close");
+    });
+    tweens.Scale(window->transform(), 0, WindowScaleDuration)
         .SetDelay(ClaimCloseDelay)
         .OnComplete(std::move(next));
 }

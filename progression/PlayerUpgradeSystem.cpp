@@ -2,6 +2,7 @@
 
 #include "construction/FillZoneExtension.h"
 #include "construction/ZoneFillerComponent.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/services/Haptics.h"
@@ -124,5 +125,6 @@ void PlayerUpgradeSystem::Buy(EUpgradeType type, int price) {
     BrindleHelper::Instance().CustomEvent("upgrade" + EnumName(type) + "_lvl" + std::to_string(shownLevel));
     UpdateWindow();
     engine::Haptics::MediumImpact();
+    engine::PlaySound("upgrade.buy");
     engine::SignalHub::Get<UpgradeSignal>().Dispatch(type);
 }

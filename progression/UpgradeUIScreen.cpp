@@ -1,5 +1,6 @@
 #include "progression/UpgradeUIScreen.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
@@ -23,6 +24,7 @@ void UpgradeUIScreen::Show() {
     tweens.Kill(panel.transform());
     tweens.Kill(backdrop);
     panel.SetActive(true);
+    engine::PlaySound("window.open");
     // The window works while the game's time is slowed or paused.
     tweens.Fade(backdrop, BackdropAlpha, animDuration).SetUpdate(true);
     tweens.Scale(panel.transform(), 1.0f, animDuration).SetUpdate(true).OnComplete([this] {
@@ -37,6 +39,10 @@ void UpgradeUIScreen::Hide(bool needAnim, std::function<void()> onHidden) {
     // Disabled until hidden, so a second press cannot start a second hide.
     close.interactable = false;
     OnStartHide.Invoke();
+    // The quiet hide at start-up is no window closing for the player.
+    if (needAnim) {
+        engine::PlaySound("window.close");
+    }
     engine::TweenService& tweens = engine::Tweens();
     tweens.Kill(panel.transform());
     tweens.Kill(backdrop);

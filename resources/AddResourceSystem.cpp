@@ -1,5 +1,6 @@
 #include "resources/AddResourceSystem.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -104,9 +105,13 @@ void AddResourceSystem::AnimateMoney(const ResourceAddData& data, bool isEnergy)
             flight.Append(ScreenMove(t, ScreenPositionOf(*target), engine::Random::Range(0.3f, 0.5f)));
             flight.Join(tweens.Scale(t, 1.0f, 0.15f));
             engine::Ref<engine::GameObject> ref(icon);
-            flight.OnComplete([ref] {
+            flight.OnComplete([ref, isEnergy] {
                 if (engine::GameObject* live = ref.Get()) {
                     engine::World::Current().GetService<engine::ObjectPool>().Despawn(*live);
+                }
+                // Coins chime as they land, rising over a quick run; energy has its own sound.
+                if (!isEnergy) {
+                    engine::PlaySound("coin");
                 }
             });
         }

@@ -1,5 +1,6 @@
 #include "resources/AnimationComponent.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -57,6 +58,9 @@ void AnimationComponent::Axe() {
         ResourceSpawnData(character, placeTransform.position(), place->ResourceType(), count));
 
     const bool isPlayer = dynamic_cast<PlayerComponent*>(character) != nullptr;
+    // Helpers' strikes sound too, a little softer.
+    engine::PlaySoundAt(place->ResourceType() == EResourceType::Stone ? "chop.stone" : "chop.wood",
+                        placeTransform.position(), isPlayer ? 1.0f : 0.6f);
     if (isPlayer) {
         engine::Haptics::LightImpact();
     }

@@ -1,5 +1,6 @@
 #include "resources/AnimationExtension.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -162,6 +163,7 @@ TweenSequence AnimationExtension::SpawnAndCollect(ResourceComponent& resource, f
         if (engine::GameObject* live = piece.Get()) {
             engine::World::Current().GetService<engine::ObjectPool>().Despawn(*live);
         }
+        engine::PlaySound("piece.land");
     });
     return sequence;
 }

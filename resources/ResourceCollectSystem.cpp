@@ -1,5 +1,6 @@
 #include "resources/ResourceCollectSystem.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -49,6 +50,7 @@ void ResourceCollectSystem::Collect(engine::Transform& other) {
                 }
                 AddResource(type);
                 engine::Haptics::MediumImpact();
+                engine::PlaySound("piece.land");
             });
         return;
     }
