@@ -18,6 +18,8 @@ data=$(mktemp -d)
 dump="$data/state.json"
 trap 'rm -rf "$data"' EXIT
 # Mesa and the X libraries keep allocations until exit; leak reports here are not ours.
+# Sound through SDL's dummy driver: the mixing thread runs, nothing is heard.
+SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     xvfb-run -a -s "-screen 0 1280x1400x24" \
     "$game" --data-dir "$data" --screenshot "$png" --frames 60 --dump-state "$dump" || {
