@@ -2,10 +2,12 @@
 
 #include "engine/core/DataDirectory.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
@@ -55,50 +57,65 @@ std::unique_ptr<PreferenceStore>& CurrentSlot() {
 
 } // namespace
 
+std::string StorageFailureCause(int sqliteCode, int systemErrno) {
+    const int primary = sqliteCode & 0xFF;
+    if (primary == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT) {
+        return "the disk is full";
+    }
+    if (systemErrno == EROFS) {
+        return "the file system is read-only";
+    }
+    if (primary == SQLITE_READONLY || systemErrno == EACCES || systemErrno == EPERM) {
+        return "no permission to write (read-only)";
+    }
+    if (systemErrno == ENOTDIR) {
+        return "not a directory";
+    }
+    switch (primary) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return "damaged or not a database";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "locked by another process";
+    case SQLITE_CANTOPEN:
+        return "the file cannot be opened";
+    case SQLITE_IOERR:
+        return systemErrno != 0 ? std::string("input/output error: ") + std::strerror(systemErrno)
+                                : "input/output error";
+    default:
+        return sqlite3_errstr(sqliteCode);
+    }
+}
+
 PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::move(filePath)) {
-    if (path.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) {
-            throw StorageError("preference store " + path.string() +
-                               ": cannot create its folder: " + ec.message());
-        }
-    }
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        throw StorageError("preference store " + path.string() + ": not a regular file");
-    }
-    // SQLite treats a file shorter than one page as an empty database and
-    // would write over it; only an empty file or one with the SQLite header
-    // is opened.
-    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0 &&
-        !HasSqliteHeader(path)) {
-        throw StorageError("preference store " + path.string() +
-                           ": damaged or not a database (no SQLite header)");
-    }
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        Fail("cannot open");
-    }
-    sqlite3_busy_timeout(db, 2000);
-    // The first read of the file happens here: a file that is not a database
-    // fails now, before anything is written to it.
+    CheckPlace();
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // From here every way out by an error closes the handle: the destructor
+    // does not run for a constructor that throws.
     try {
-        Statement check(db, "PRAGMA quick_check");
-        if (check.Step() != SQLITE_ROW) {
-            Fail("cannot read (damaged or not a database)");
+        if (rc != SQLITE_OK) {
+            Fail("cannot open");
         }
-        const unsigned char* verdict = sqlite3_column_text(check.Get(), 0);
-        std::string result = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "";
-        if (result != "ok") {
-            Fail("damaged database (" + result + ")");
+        sqlite3_busy_timeout(db, 2000);
+        // The first read of the file happens here: a file that is not a
+        // database fails now, before anything is written to it.
+        {
+            Statement check(db, "PRAGMA quick_check");
+            if (check.Step() != SQLITE_ROW) {
+                Fail("cannot read");
+            }
+            const unsigned char* verdict = sqlite3_column_text(check.Get(), 0);
+            const std::string result = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "";
+            if (result != "ok") {
+                Fail("damaged database (" + result + ")");
+            }
         }
-    } catch (...) {
-        sqlite3_close(db);
-        db = nullptr;
-        throw;
-    }
-    try {
+        // SQLite opens a file it may not write read-only without a word;
+        // every save would then fail.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            Fail("cannot open for writing: the database file is read-only");
+        }
         // WAL keeps every committed write when the process dies; NORMAL sync is
         // durable against a crash of the game (a power cut may lose the last
         // commits but never damages the file).
@@ -117,17 +134,65 @@ PreferenceStore::~PreferenceStore() {
     sqlite3_close(db);
 }
 
+void PreferenceStore::CheckPlace() const {
+    auto fail = [this](const std::string& what) {
+        throw StorageError("preference store " + path.string() + ": " + what, what);
+    };
+    std::error_code ec;
+    const std::filesystem::path folder = path.parent_path();
+    if (!folder.empty()) {
+        // create_directories reports a file in the way only vaguely; name it.
+        for (std::filesystem::path part = folder; !part.empty(); part = part.parent_path()) {
+            if (std::filesystem::exists(part, ec)) {
+                if (!std::filesystem::is_directory(part, ec)) {
+                    fail("cannot create its folder: " + part.string() + " is not a directory");
+                }
+                break;
+            }
+            if (part == part.parent_path()) {
+                break;
+            }
+        }
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            fail("cannot create its folder: " + ec.message());
+        }
+    }
+    const bool exists = std::filesystem::exists(path, ec);
+    if (exists && !std::filesystem::is_regular_file(path, ec)) {
+        fail("not a regular file");
+    }
+    // SQLite's own error for a place it may not write is "unable to open
+    // database file", and it opens a write-protected file read-only; ask the
+    // system first so the reason is the real one.
+    const std::filesystem::path target = exists ? path : (folder.empty() ? "." : folder);
+    if (access(target.c_str(), W_OK) != 0) {
+        const int error = errno;
+        fail(std::string("cannot write ") + (exists ? "the database file" : "in its folder") + ": " +
+             (error == EROFS                      ? "the file system is read-only"
+              : error == EACCES || error == EPERM ? "no permission (read-only)"
+                                                  : std::strerror(error)));
+    }
+    // SQLite treats a file shorter than one page as an empty database and
+    // would write over it; only an empty file or one with the SQLite header
+    // is opened.
+    if (exists && std::filesystem::file_size(path, ec) > 0 && !HasSqliteHeader(path)) {
+        fail("damaged or not a database (no SQLite header)");
+    }
+}
+
 std::filesystem::path PreferenceStore::DefaultPath() {
     return DataDirectoryPath() / "prefs.sqlite";
 }
 
 void PreferenceStore::Fail(std::string_view what) const {
     std::string message = "preference store " + path.string() + ": " + std::string(what);
+    std::string cause;
     if (db != nullptr && sqlite3_errcode(db) != SQLITE_OK) {
-        message += ": ";
-        message += sqlite3_errmsg(db);
+        cause = StorageFailureCause(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+        message += ": " + cause + " (" + sqlite3_errmsg(db) + ")";
     }
-    throw StorageError(message);
+    throw StorageError(message, cause);
 }
 
 void PreferenceStore::Execute(const char* sql) {
@@ -180,7 +245,7 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     write.BindText(1, key);
     write.BindInt(2, value);
     if (write.Step() != SQLITE_DONE) {
-        Fail("cannot write key \"" + std::string(key) + "\"");
+        FailWrite("cannot write key \"" + std::string(key) + "\"");
     }
 }
 
@@ -189,7 +254,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     write.BindText(1, key);
     write.BindText(2, value);
     if (write.Step() != SQLITE_DONE) {
-        Fail("cannot write key \"" + std::string(key) + "\"");
+        FailWrite("cannot write key \"" + std::string(key) + "\"");
     }
 }
 
@@ -207,12 +272,28 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
     erase.BindText(1, key);
     if (erase.Step() != SQLITE_DONE) {
-        Fail("cannot delete key \"" + std::string(key) + "\"");
+        FailWrite("cannot delete key \"" + std::string(key) + "\"");
     }
 }
 
 void PreferenceStore::DeleteAll() {
-    Execute("DELETE FROM prefs");
+    try {
+        Execute("DELETE FROM prefs");
+    } catch (const StorageError& error) {
+        ++writeFailures;
+        lastWriteFailure = error.what();
+        throw;
+    }
+}
+
+void PreferenceStore::FailWrite(std::string_view what) {
+    ++writeFailures;
+    try {
+        Fail(what);
+    } catch (const StorageError& error) {
+        lastWriteFailure = error.what();
+        throw;
+    }
 }
 
 PreferenceStore& PreferenceStore::Current() {

@@ -15,14 +15,26 @@ namespace engine {
 
 class StorageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StorageError(const std::string& message, std::string cause = {})
+        : std::runtime_error(message), why(cause.empty() ? message : std::move(cause)) {}
+    // The reason alone, without the path ("the disk is full").
+    const std::string& cause() const { return why; }
+
+private:
+    std::string why;
 };
+
+// Why a storage operation failed, in words a player can act on ("the disk is
+// full", "the file system is read-only"...), from SQLite's extended result code
+// and the system's errno (0 when unknown).
+std::string StorageFailureCause(int sqliteCode, int systemErrno);
 
 class PreferenceStore {
 public:
     // Opens (or creates) the database at path; its folder is created when missing.
-    // Throws StorageError naming the path when the file cannot be opened, is not
-    // a database, or fails its integrity check.
+    // Throws StorageError naming the path and the cause when the folder or the
+    // file cannot be made or written (not a directory, read-only, disk full),
+    // or the file is not a database or fails its integrity check.
     explicit PreferenceStore(std::filesystem::path path);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -41,6 +53,9 @@ public:
     void DeleteAll();
 
     const std::filesystem::path& Path() const { return path; }
+    // Writes and deletes that failed (each also threw StorageError) since the store was opened.
+    int WriteFailures() const { return writeFailures; }
+    const std::string& LastWriteFailure() const { return lastWriteFailure; }
 
     // The process-wide store that game code reads like a platform service.
     // Current() opens the store at DefaultPath() on first use when none is set.
@@ -50,11 +65,16 @@ public:
     static bool HasCurrent();
 
 private:
+    // Refuses a place the store could not work in, before SQLite touches it.
+    void CheckPlace() const;
     [[noreturn]] void Fail(std::string_view what) const;
+    [[noreturn]] void FailWrite(std::string_view what);
     void Execute(const char* sql);
 
     std::filesystem::path path;
     sqlite3* db = nullptr;
+    int writeFailures = 0;
+    std::string lastWriteFailure;
 };
 
 } // namespace engine

@@ -1,3 +1,4 @@
+#include "StorageFaults.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
 
@@ -219,6 +220,77 @@ TEST(PreferenceStore, UnopenablePathIsReported) {
     TempDir dir;
     fs::create_directories(dir.path / "adir");
     EXPECT_THROW(PreferenceStore store(dir.path / "adir"), StorageError);
+}
+
+std::string OpenFailure(const fs::path& file) {
+    try {
+        PreferenceStore store(file);
+    } catch (const StorageError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// Each place the store cannot work in is refused with its path and its real
+// cause. The cases that fail inside SQLite's open also show (under the leak
+// checker) that the handle of a failed open is closed.
+TEST(PreferenceStore, StartFailuresNameTheRealCause) {
+    using testsupport::ScopedStorageFault;
+    using testsupport::StorageFault;
+    TempDir dir;
+    WriteBytes(dir.path / "plainfile", "x");
+    WriteBytes(dir.path / "garbage.sqlite", RandomBytes(3000, 5));
+    PreferenceStore(dir.path / "existing.sqlite").SetInt("k", 1);
+    struct Case {
+        const char* name;
+        fs::path file;
+        StorageFault fault;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a file where the folder should be", dir.path / "plainfile" / "sub" / "prefs.sqlite",
+         StorageFault::None, "plainfile is not a directory"},
+        {"--data-dir /dev/null", fs::path("/dev/null") / "prefs.sqlite", StorageFault::None,
+         "/dev/null is not a directory"},
+        {"a damaged file", dir.path / "garbage.sqlite", StorageFault::None, "damaged or not a database"},
+        {"a full disk", dir.path / "full" / "prefs.sqlite", StorageFault::DiskFull, "the disk is full"},
+        {"a read-only folder", dir.path / "ro" / "prefs.sqlite", StorageFault::ReadOnly,
+         "the file system is read-only"},
+        {"a read-only database", dir.path / "existing.sqlite", StorageFault::ReadOnly, "read-only"},
+    };
+    for (const Case& c : cases) {
+        ScopedStorageFault fault(c.fault);
+        const std::string error = OpenFailure(c.file);
+        EXPECT_NE(error.find(c.file.string()), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(error.find("damaged"), c.cause == std::string("damaged or not a database")
+                                             ? error.find("damaged")
+                                             : std::string::npos)
+            << c.name << ": " << error;
+    }
+    EXPECT_EQ(ReadBytes(dir.path / "plainfile"), "x");
+}
+
+TEST(PreferenceStore, AFailedWriteIsCountedAndTheNextOneSucceeds) {
+    TempDir dir;
+    PreferenceStore store(dir.path / "prefs.sqlite");
+    store.SetString("saveKey", "first");
+    {
+        testsupport::ScopedStorageFault full(testsupport::StorageFault::DiskFull);
+        try {
+            store.SetString("saveKey", "second");
+            FAIL() << "a write on a full disk succeeded";
+        } catch (const StorageError& error) {
+            EXPECT_NE(std::string(error.what()).find("cannot write key \"saveKey\": the disk is full"),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_THROW(store.SetInt("other", 1), StorageError);
+        EXPECT_EQ(store.GetString("saveKey"), "first");
+    }
+    EXPECT_EQ(store.WriteFailures(), 2);
+    store.SetString("saveKey", "third");
+    EXPECT_EQ(PreferenceStore(dir.path / "prefs.sqlite").GetString("saveKey"), "third");
 }
 
 TEST(PreferenceStore, CurrentStoreIsProcessWide) {
