@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "app/StateDump.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Notice.h"
 
 #include <algorithm>
 #include <iostream>
@@ -14,6 +15,24 @@
 #endif
 
 namespace app {
+
+#ifdef MILLSTEAD_HAS_DESKTOP
+namespace {
+// The game stays in its window and says why it did not start, until closed.
+void ShowStartFailure(engine::World& world) {
+    std::string reason = "unknown failure";
+    try {
+        std::rethrow_exception(world.fatalError());
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+    }
+    std::cerr << "millstead: the game could not start: " << reason << "\n";
+    engine::ShowNotice(world.scene(), "The game could not start.\n\n" + reason,
+                       engine::NoticeKind::FullScreen);
+}
+} // namespace
+#endif
 
 int RunDesktopGame(const Options& options) {
 #ifdef MILLSTEAD_HAS_DESKTOP
@@ -40,17 +59,22 @@ int RunDesktopGame(const Options& options) {
             desktop.frames = 60;
         }
     }
-    if (script) {
-        desktop.beforeFrame = [&script](engine::World& world, double time) {
+    bool failureShown = false;
+    desktop.beforeFrame = [&script, &failureShown](engine::World& world, double time) {
+        if (world.fatalError() && !failureShown) {
+            failureShown = true;
+            ShowStartFailure(world);
+        }
+        if (script) {
             script->Feed(world.input(), time);
-        };
-    }
+        }
+    };
     const int code = render::RunDesktop(session.world(), desktop);
     if (!options.dumpState.empty() &&
         !WriteStateDump(session.world(), options.dumpState, std::cout, std::cerr)) {
         return 1;
     }
-    return code != 0 || !engine::Log::FileError().empty() ? std::max(code, 1) : 0;
+    return code != 0 || failureShown || !engine::Log::FileError().empty() ? std::max(code, 1) : 0;
 #else
     (void)options;
     std::cerr << "millstead: this build has no window; run it with --headless\n";

@@ -4,10 +4,17 @@
 #include "app/Session.h"
 #include "app/StateDump.h"
 #include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
 
 #include <iostream>
 
 namespace app {
+
+namespace {
+int StoreWriteFailures() {
+    return engine::PreferenceStore::HasCurrent() ? engine::PreferenceStore::Current().WriteFailures() : 0;
+}
+} // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     std::optional<InputScript> script;
@@ -16,15 +23,19 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     }
     Session session(options);
     engine::World& world = session.world();
+    const int writeFailuresBefore = StoreWriteFailures();
 
     const int frames = HeadlessFrames(options);
     const auto dt = static_cast<float>(options.dt);
-    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+    for (int i = 0; i < frames && !world.quitRequested() && !world.fatalError(); ++i) {
         if (script) {
             // Events at time t take effect in the frame that starts at t.
             script->Feed(world.input(), world.time().unscaledTime);
         }
         world.Tick(dt);
+    }
+    if (world.fatalError()) {
+        std::rethrow_exception(world.fatalError());
     }
 
     if (!options.dumpState.empty() && !WriteStateDump(world, options.dumpState, out, err)) {
@@ -34,6 +45,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         out << "millstead: ran " << world.time().frameCount << " frames (" << world.time().time
             << " s simulated) of " << world.currentSceneFile().string() << ": " << world.scene().objectCount()
             << " objects, " << world.scene().componentCount() << " components\n";
+    }
+    // The run went on, but some progress may be lost: a failure all the same.
+    if (const int failed = StoreWriteFailures() - writeFailuresBefore; failed > 0) {
+        err << "millstead: " << failed << (failed == 1 ? " save" : " saves")
+            << " could not be written during the run; the last: "
+            << engine::PreferenceStore::Current().LastWriteFailure() << "\n";
+        return 1;
     }
     // A log that could not be written was said when it happened; the run did not go as asked.
     return engine::Log::FileError().empty() ? 0 : 1;

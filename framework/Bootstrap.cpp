@@ -21,14 +21,23 @@ Bootstrap& Bootstrap::Required() {
 }
 
 void Bootstrap::Start() {
-    itemsToInject.push_back(const_cast<engine::Asset*>(config));
-    itemsToInject.push_back(Adopt(GameTypes().newGameData()));
-    CollectSystems();
-    ProcessInstallers();
-    PublishRecords();
-    GamePreStartEvent.Invoke();
-    GameStartEvent.Invoke();
-    LaunchStates();
+    try {
+        itemsToInject.push_back(const_cast<engine::Asset*>(config));
+        itemsToInject.push_back(Adopt(GameTypes().newGameData()));
+        CollectSystems();
+        ProcessInstallers();
+        PublishRecords();
+        GamePreStartEvent.Invoke();
+        GameStartEvent.Invoke();
+        LaunchStates();
+    } catch (...) {
+        // A start that could not happen ends the run; the engine's guard
+        // still logs it as the end of this callback.
+        if (engine::World* world = engine::World::TryCurrent()) {
+            world->ReportFatal(std::current_exception());
+        }
+        throw;
+    }
 }
 
 engine::Object* Bootstrap::Adopt(std::unique_ptr<engine::Object> record) {

@@ -1,5 +1,9 @@
 #include "framework/PlayerDataInstaller.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Notice.h"
 #include "framework/Bootstrap.h"
 #include "framework/SaveExtension.h"
 
@@ -31,8 +35,29 @@ engine::Object* PlayerDataInstaller::LoadRecord() {
 }
 
 void PlayerDataInstaller::Save() {
-    if (stored != nullptr) {
+    if (stored == nullptr) {
+        return;
+    }
+    // A failed write leaves the record in memory and the store as it was; the
+    // next save writes the whole record again, so nothing is lost once the
+    // store takes writes again.
+    try {
         SaveExtension::SaveBytes(GameTypes().encodePlayerData(*stored), saveKey);
+        if (failing) {
+            failing = false;
+            engine::Log::Info("Progress is saved again");
+        }
+    } catch (const engine::StorageError& error) {
+        if (!failing) {
+            engine::Log::Error(std::string("Progress cannot be saved: ") + error.what() +
+                               "; each later save tries again");
+        }
+        failing = true;
+        if (!playerTold) {
+            playerTold = true;
+            engine::ShowNotice(*gameObject().scene(), "Progress cannot be saved: " + error.cause() + ".",
+                               engine::NoticeKind::Banner, NoticeSeconds);
+        }
     }
 }
 

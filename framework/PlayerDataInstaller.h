@@ -13,6 +13,8 @@ namespace Corvel {
 class PlayerDataInstaller : public Installer {
 public:
     static constexpr const char* saveKey = "saveKey";
+    // How long the player sees that progress cannot be saved (once per run).
+    static constexpr float NoticeSeconds = 8;
 
     // Authored; the running game does not consult it.
     bool isTesting = false;
@@ -33,6 +35,8 @@ private:
 
     engine::Object* stored = nullptr; // the record as an item to inject
     Corvel::PlayerData* record = nullptr;
+    bool failing = false;    // the last save did not reach the store
+    bool playerTold = false; // the on-screen notice has been shown
 };
 
 } // namespace Corvel

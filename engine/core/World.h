@@ -8,6 +8,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -65,6 +66,15 @@ public:
     // Called before the scene is replaced (signal hubs, caches...).
     void AddSceneUnloadHook(std::function<void()> hook) { unloadHooks.push_back(std::move(hook)); }
 
+    // A failure the game cannot go on from (a start-up that could not happen).
+    // The first one is kept; the runners end the run with it.
+    void ReportFatal(std::exception_ptr error) {
+        if (!fatal) {
+            fatal = std::move(error);
+        }
+    }
+    const std::exception_ptr& fatalError() const { return fatal; }
+
     void RequestQuit() { quitWanted = true; }
     bool quitRequested() const { return quitWanted; }
     // Quit callbacks on every component.
@@ -106,6 +116,7 @@ private:
     std::filesystem::path sceneFile;
     int scenesLoaded = 0;
     bool quitWanted = false;
+    std::exception_ptr fatal;
 };
 
 } // namespace engine

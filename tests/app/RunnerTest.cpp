@@ -1,9 +1,11 @@
 // The command line, input scripts and headless runs.
+#include "StorageFaults.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/core/ContentError.h"
+#include "engine/storage/PreferenceStore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
+#include <tuple>
 
 namespace {
 
@@ -174,6 +177,62 @@ TEST_F(HeadlessTest, ABrokenSceneIsAContentErrorNamingTheFile) {
     } catch (const engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("broken.json: /objects/0/components/0/type"), std::string::npos);
     }
+}
+
+// The shipped game on a data folder it cannot use: the start ends with the
+// reason (main prints it and exits 1) and nothing runs.
+TEST_F(HeadlessTest, AStartThatCannotOpenTheStoreEndsTheRunWithTheRealCause) {
+    using testsupport::StorageFault;
+    Write("plainfile", "x");
+    std::filesystem::create_directories(dir / "damaged");
+    Write("damaged/prefs.sqlite", std::string(5000, '\x5a'));
+    const std::tuple<std::string, StorageFault, std::string> cases[] = {
+        {"/dev/null", StorageFault::None, "/dev/null is not a directory"},
+        {(dir / "plainfile" / "data").string(), StorageFault::None, "plainfile is not a directory"},
+        {(dir / "damaged").string(), StorageFault::None, "damaged or not a database"},
+        {(dir / "full").string(), StorageFault::DiskFull, "the disk is full"},
+        {(dir / "readonly").string(), StorageFault::ReadOnly, "read-only"},
+    };
+    for (const auto& [dataDir, fault, cause] : cases) {
+        engine::PreferenceStore::SetCurrent(nullptr);
+        testsupport::ScopedStorageFault failing(fault);
+        app::Options o;
+        o.mode = app::Mode::Headless;
+        o.dataDir = dataDir;
+        o.frames = 30;
+        o.dumpState = "-";
+        std::ostringstream out, err;
+        try {
+            app::RunHeadless(o, out, err);
+            ADD_FAILURE() << dataDir << ": the run went on";
+        } catch (const engine::StorageError& e) {
+            EXPECT_NE(std::string(e.what()).find(cause), std::string::npos) << dataDir << ": " << e.what();
+        }
+        EXPECT_EQ(out.str(), "") << dataDir;
+    }
+    engine::PreferenceStore::SetCurrent(nullptr);
+}
+
+TEST_F(HeadlessTest, ARunInWhichASaveFailedExitsWithOne) {
+    engine::PreferenceStore::SetCurrent(nullptr);
+    engine::PreferenceStore(dir / "prefs.sqlite").SetString("probe", "x");
+    app::Options o;
+    o.mode = app::Mode::Headless;
+    o.dataDir = dir.string();
+    o.seconds = 1; // the first launch is saved at 0.1 s
+    std::ostringstream out, err;
+    {
+        testsupport::ScopedStorageFault full(testsupport::StorageFault::DiskFull);
+        EXPECT_EQ(app::RunHeadless(o, out, err), 1);
+    }
+    EXPECT_NE(err.str().find("could not be written during the run; the last: preference store"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("the disk is full"), std::string::npos) << err.str();
+    engine::PreferenceStore::SetCurrent(nullptr);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(app::RunHeadless(o, out2, err2), 0) << err2.str();
+    engine::PreferenceStore::SetCurrent(nullptr);
 }
 
 } // namespace
