@@ -1,6 +1,7 @@
 #pragma once
 // Price, dependency and energy use of one buildable object.
 #include "engine/core/Asset.h"
+#include "engine/core/FieldChecks.h"
 #include "model/GameEnums.h"
 
 class BuildConfig : public engine::Asset {
@@ -16,7 +17,7 @@ public:
         f("ObjectType", &BuildConfig::ObjectType);
         f("DependenceType", &BuildConfig::DependenceType);
         f("ResourceType", &BuildConfig::ResourceType);
-        f("BuildPrice", &BuildConfig::BuildPrice);
-        f("SubtractEnergy", &BuildConfig::SubtractEnergy);
+        f("BuildPrice", &BuildConfig::BuildPrice, engine::AtLeast(0));
+        f("SubtractEnergy", &BuildConfig::SubtractEnergy, engine::AtLeast(0));
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Output of each mill and the consumers it powers, in priority order.
 #include "engine/core/Asset.h"
+#include "engine/core/FieldChecks.h"
 #include "model/GameEnums.h"
 
 #include <vector>
@@ -14,7 +15,7 @@ struct Energy {
     template <class F> static void Fields(F& f) {
         f("objectType", &Energy::objectType);
         f("dependenceTypes", &Energy::dependenceTypes);
-        f("baseEnergy", &Energy::baseEnergy);
+        f("baseEnergy", &Energy::baseEnergy, engine::AtLeast(0));
         f("valueModifier", &Energy::valueModifier);
     }
 };

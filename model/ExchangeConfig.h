@@ -1,6 +1,7 @@
 #pragma once
 // Money paid per unit of each sellable resource.
 #include "engine/core/Asset.h"
+#include "engine/core/FieldChecks.h"
 #include "model/GameEnums.h"
 
 #include <vector>
@@ -11,7 +12,7 @@ struct Exchange {
 
     template <class F> static void Fields(F& f) {
         f("resourceType", &Exchange::resourceType);
-        f("exchange", &Exchange::exchange);
+        f("exchange", &Exchange::exchange, engine::AtLeast(0));
     }
 };
 

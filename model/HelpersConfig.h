@@ -1,6 +1,7 @@
 #pragma once
 // The price of the helper miner of each income building.
 #include "engine/core/Asset.h"
+#include "engine/core/FieldChecks.h"
 #include "model/GameEnums.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ struct HelperPrice {
     template <class F> static void Fields(F& f) {
         f("objectType", &HelperPrice::objectType);
         f("resourceType", &HelperPrice::resourceType);
-        f("price", &HelperPrice::price);
+        f("price", &HelperPrice::price, engine::AtLeast(0));
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Upgrade price curve of each mill.
 #include "engine/core/Asset.h"
+#include "engine/core/FieldChecks.h"
 #include "model/GameEnums.h"
 
 #include <vector>
@@ -15,9 +16,9 @@ struct MillUpgrade {
     template <class F> static void Fields(F& f) {
         f("objectType", &MillUpgrade::objectType);
         f("resourceType", &MillUpgrade::resourceType);
-        f("basePrice", &MillUpgrade::basePrice);
-        f("priceModifier", &MillUpgrade::priceModifier);
-        f("maxLevel", &MillUpgrade::maxLevel);
+        f("basePrice", &MillUpgrade::basePrice, engine::AtLeast(0));
+        f("priceModifier", &MillUpgrade::priceModifier, engine::AtLeast(0.0f));
+        f("maxLevel", &MillUpgrade::maxLevel, engine::AtLeast(0));
     }
 };
 

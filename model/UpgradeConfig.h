@@ -1,6 +1,7 @@
 #pragma once
 // Price and value curve of one player upgrade (capacity or walking speed).
 #include "engine/core/Asset.h"
+#include "engine/core/FieldChecks.h"
 #include "model/GameEnums.h"
 
 class UpgradeConfig : public engine::Asset {
@@ -18,11 +19,11 @@ public:
     float GetValue(int level) const;
 
     template <class F> static void Fields(F& f) {
-        f("BasePrice", &UpgradeConfig::BasePrice);
-        f("PriceModifier", &UpgradeConfig::PriceModifier);
+        f("BasePrice", &UpgradeConfig::BasePrice, engine::AtLeast(0));
+        f("PriceModifier", &UpgradeConfig::PriceModifier, engine::AtLeast(0.0f));
         f("BaseValue", &UpgradeConfig::BaseValue);
         f("ValueModifier", &UpgradeConfig::ValueModifier);
-        f("MaxLevel", &UpgradeConfig::MaxLevel);
+        f("MaxLevel", &UpgradeConfig::MaxLevel, engine::AtLeast(0));
         f("Type", &UpgradeConfig::Type);
     }
 };

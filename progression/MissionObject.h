@@ -1,5 +1,6 @@
 #pragma once
 // One mission of the chain, as authored.
+#include "engine/core/FieldChecks.h"
 #include "engine/render_data/Sprite.h"
 #include "model/GameEnums.h"
 
@@ -31,10 +32,10 @@ struct MissionObject {
         f("objectType", &MissionObject::objectType);
         f("resourceType", &MissionObject::resourceType);
         f("description", &MissionObject::description);
-        f("count", &MissionObject::count);
-        f("rewardCount", &MissionObject::rewardCount);
+        f("count", &MissionObject::count, engine::AtLeast(1));
+        f("rewardCount", &MissionObject::rewardCount, engine::AtLeast(0));
         f("sprite", &MissionObject::sprite);
-        f("addMoney", &MissionObject::addMoney);
+        f("addMoney", &MissionObject::addMoney, engine::AtLeast(0));
         f("eventName", &MissionObject::eventName);
         f("cameraTargets", &MissionObject::cameraTargets);
         f("arrowTarget", &MissionObject::arrowTarget);

@@ -1,6 +1,7 @@
 #pragma once
 // The ordered mission list; a mission's number is its place in the list.
 #include "engine/core/Asset.h"
+#include "engine/core/FieldChecks.h"
 #include "progression/MissionObject.h"
 
 #include <vector>
@@ -12,5 +13,7 @@ public:
     // nullptr at or past the end (and for a negative index).
     const MissionObject* GetMission(int missionIndex) const;
 
-    template <class F> static void Fields(F& f) { f("missions", &MissionsConfig::missions); }
+    template <class F> static void Fields(F& f) {
+        f("missions", &MissionsConfig::missions, engine::NonEmpty{});
+    }
 };

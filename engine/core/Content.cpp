@@ -100,6 +100,13 @@ void Content::ReadFields(Object& target, const std::vector<FieldInfo>& fields, c
         }
         it->read(target, value, ctx);
     }
+    // Fields left out keep their defaults, which are checked like written values.
+    for (const FieldInfo& f : fields) {
+        if (f.check) {
+            ReadContext::Step step(ctx, f.name);
+            f.check(target, ctx);
+        }
+    }
 }
 
 // ---- assets ---------------------------------------------------------------

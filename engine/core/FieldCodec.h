@@ -5,6 +5,7 @@
 //     template <class F> static void Fields(F& f) { f("speed", &Self::speed); }
 #include "engine/core/Asset.h"
 #include "engine/core/Content.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/FieldInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -331,6 +332,13 @@ template <class S> struct StructReader {
             FieldCodec<V>::Read(target.*member, *it, ctx);
         }
     }
+    // Checked whether or not the field is written, so a default must pass too.
+    template <class C, class V, class Check>
+    void operator()(const char* name, V C::*member, const Check& check) {
+        (*this)(name, member);
+        ReadContext::Step step(ctx, name);
+        check(target.*member, ctx);
+    }
 };
 template <class S> struct StructCopier {
     S& target;
@@ -339,12 +347,18 @@ template <class S> struct StructCopier {
     template <class C, class V> void operator()(const char*, V C::*member) {
         FieldCodec<V>::Copy(target.*member, source.*member, map);
     }
+    template <class C, class V, class Check> void operator()(const char* name, V C::*member, const Check&) {
+        (*this)(name, member);
+    }
 };
 template <class S> struct StructWriter {
     const S& source;
     nlohmann::json& out;
     template <class C, class V> void operator()(const char* name, V C::*member) {
         out[name] = FieldCodec<V>::Write(source.*member);
+    }
+    template <class C, class V, class Check> void operator()(const char* name, V C::*member, const Check&) {
+        (*this)(name, member);
     }
 };
 void CheckKnownKeys(const nlohmann::json& j, const std::vector<std::string>& names, ReadContext& ctx,
@@ -392,6 +406,13 @@ public:
             return FieldCodec<V>::Write(static_cast<const T&>(s).*member);
         };
         out.push_back(std::move(f));
+    }
+    template <class C, class V, class Check>
+    void operator()(const char* name, V C::*member, const Check& check) {
+        (*this)(name, member);
+        out.back().check = [member, check](const Object& o, ReadContext& ctx) {
+            check(static_cast<const T&>(o).*member, ctx);
+        };
     }
 
 private:

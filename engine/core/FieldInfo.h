@@ -19,6 +19,8 @@ struct FieldInfo {
     std::function<void(Object& target, const nlohmann::json& value, ReadContext& ctx)> read;
     std::function<void(Object& target, const Object& source, const CloneMap& map)> copy;
     std::function<nlohmann::json(const Object& source)> write;
+    // Range or shape the value must have once read; empty when any value will do.
+    std::function<void(const Object& target, ReadContext& ctx)> check;
 };
 
 } // namespace engine

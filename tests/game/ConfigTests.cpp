@@ -94,3 +94,46 @@ TEST_F(Configs, ListLookupsAndMissingEntries) {
 }
 
 } // namespace
+
+namespace {
+
+// Values no rule could use are refused where the asset loads, naming the asset's field.
+TEST_F(Configs, OutOfRangeValuesAreRefusedNamingTheField) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"type":"MissionsConfig","id":"M1","missions":[]})", "test: /missions: must not be empty"},
+        {R"({"type":"MissionsConfig","id":"M2"})", "test: /missions: must not be empty"},
+        {R"({"type":"MissionsConfig","id":"M3","missions":[{"count":2},{"count":-10}]})",
+         "test: /missions/1/count: -10 is out of range: at least 1"},
+        {R"({"type":"MissionsConfig","id":"M4","missions":[{"count":0}]})",
+         "test: /missions/0/count: 0 is out of range: at least 1"},
+        {R"({"type":"MissionsConfig","id":"M5","missions":[{"missionType":987654}]})",
+         "test: /missions/0/missionType: no value 987654 in this enumeration"},
+        {R"({"type":"BuildConfig","id":"B1","ObjectType":"Income1","BuildPrice":-5})",
+         "test: /BuildPrice: -5 is out of range: at least 0"},
+        {R"({"type":"BuildConfig","id":"B2","ObjectType":987654})",
+         "test: /ObjectType: no value 987654 in this enumeration"},
+        {R"({"type":"UpgradeConfig","id":"U1","Type":"PlayerSpeed","MaxLevel":-1})",
+         "test: /MaxLevel: -1 is out of range: at least 0"},
+        {R"({"type":"MillUpgradesConfig","id":"MU","upgrades":[{"objectType":"WaterMill1","priceModifier":-0.5}]})",
+         "test: /upgrades/0/priceModifier: -0.5 is out of range: at least 0"},
+        {R"({"type":"HelpersConfig","id":"H","prices":[{"objectType":"Income1","price":-1}]})",
+         "test: /prices/0/price: -1 is out of range"},
+        {R"({"type":"ExchangeConfig","id":"X","exchanges":[{"resourceType":"Tree","exchange":2147483648}]})",
+         "test: /exchanges/0/exchange: the whole number 2147483648 is out of range"},
+    };
+    for (const auto& c : cases) {
+        std::string error = "no error";
+        try {
+            world.content().AddAsset(nlohmann::json::parse(c.json), "test");
+        } catch (const engine::ContentError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 enum class Shade { Light = 1, Dark = 7 };
 
@@ -198,7 +199,8 @@ class IncludeTest : public ::testing::Test {
 protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        (std::string("millstead-include-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        (std::string("millstead-include-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+         "-" + std::to_string(::getpid())); // other checkouts run the same tests at the same time
     void SetUp() override {
         engine::TypeRegistry::Global().RegisterComponent<Linker>("Linker");
         std::filesystem::create_directories(dir / "parts");
