@@ -1,15 +1,13 @@
 #include "construction/BuildSystem.h"
 
 #include "construction/BuildComponent.h"
-#include "construction/FillZoneExtension.h"
-#include "construction/SpendPieces.h"
+#include "construction/Purchase.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/services/Haptics.h"
 #include "engine/signals/SignalHub.h"
-#include "framework/CollisionListener.h"
 #include "interface/BrindleHelper.h"
 #include "model/BuildConfig.h"
 #include "model/GameData.h"
@@ -18,7 +16,6 @@
 #include "model/PlayerData.h"
 #include "model/Required.h"
 #include "model/ResourceConfig.h"
-#include "player/PlayerComponent.h"
 
 #include <algorithm>
 
@@ -45,9 +42,7 @@ bool IsHouse(EObjectType type) {
 } // namespace
 
 void BuildSystem::OnInit() {
-    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
-    listener.SubscribeTriggerEnter(*this, &BuildSystem::EnterTrigger);
-    listener.SubscribeTriggerExit(*this, &BuildSystem::ExitTrigger);
+    SubscribeZones();
     CheckBuilds();
 }
 
@@ -103,36 +98,22 @@ void BuildSystem::UpdateBuildFiller(BuildComponent& build) {
     build.UpdateFiller(data.Current(), cfg.BuildPrice, game->resourcesDict.at(cfg.ResourceType)->Sprite);
 }
 
-void BuildSystem::EnterTrigger(engine::Transform& other) {
-    BuildComponent* build = other.gameObject().GetComponent<BuildComponent>();
-    if (build == nullptr) {
-        return;
-    }
-    const BuildConfig& cfg = *game->buildDict.at(build->Type());
-    if (player->resourcesData.GetRes(cfg.ResourceType).Res() <= 0) {
-        return;
-    }
-    engine::Ref<BuildSystem> self(this);
-    engine::Ref<BuildComponent> zone(build);
-    FillZoneExtension::EnterFillZone(
-        Required(build->ZoneFiller.Get(), "BuildComponent.ZoneFiller"),
-        [self, zone] {
-            BuildSystem* live = self.Get();
-            if (live == nullptr || !zone) {
-                return;
-            }
-            live->_playerInZone = true;
-            live->StartRoutine(live->SpendResourcesRoutine(zone));
-        },
-        1.0f);
+ZoneFillerComponent& BuildSystem::FillerOf(BuildComponent& build) {
+    return Required(build.ZoneFiller.Get(), "BuildComponent.ZoneFiller");
 }
 
-void BuildSystem::ExitTrigger(engine::Transform& other) {
-    BuildComponent* build = other.gameObject().GetComponent<BuildComponent>();
-    if (build == nullptr) {
-        return;
-    }
-    FillZoneExtension::ExitFillZone(Required(build->ZoneFiller.Get(), "BuildComponent.ZoneFiller"));
+bool BuildSystem::CanFill(BuildComponent& build) {
+    const BuildConfig& cfg = *game->buildDict.at(build.Type());
+    return player->resourcesData.GetRes(cfg.ResourceType).Res() > 0;
+}
+
+void BuildSystem::Filled(BuildComponent& build) {
+    _playerInZone = true;
+    StartRoutine(SpendResourcesRoutine(engine::Ref<BuildComponent>(build)));
+}
+
+// One flag for all zones: leaving any zone stops the payment.
+void BuildSystem::Left(BuildComponent& /*build*/) {
     _playerInZone = false;
 }
 
@@ -151,15 +132,18 @@ engine::Routine BuildSystem::SpendResourcesRoutine(engine::Ref<BuildComponent> z
         if (counter.Res() < amount) {
             amount = counter.Res();
         }
-        data.Add(amount);
         // The amount never exceeds what is held, so the payment always goes through.
-        player->resourcesData.TryPay(cfg.ResourceType, amount);
-        if (BuildComponent* build = zone.Get()) {
-            CheckBuild(*build, true);
-            RequestGameSave();
-            SpendPieces(*game, build->transform(), cfg.ResourceType, 1, game->resourceContainer.Get());
-        } else {
-            RequestGameSave();
+        BuildComponent* build = zone.Get();
+        Purchase(
+            *player, *game, Price{cfg.ResourceType, amount},
+            [&] {
+                data.Add(amount);
+                if (build != nullptr) {
+                    CheckBuild(*build, true);
+                }
+            },
+            SpentPieces{build != nullptr ? &build->transform() : nullptr, 1, game->resourceContainer.Get()});
+        if (build == nullptr) {
             co_return;
         }
         if (data.Current() >= price || counter.Res() < 1 || !_playerInZone) {

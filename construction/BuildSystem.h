@@ -2,18 +2,15 @@
 // Build zones: takes the player's resources step by step while they wait in
 // an open zone, keeps partial payment in the saved record, raises finished
 // buildings and opens the zones that wait for them.
+#include "construction/PadSystem.h"
 #include "engine/core/Routine.h"
 #include "framework/GameSystem.h"
 #include "interface/GameUIScreen.h"
 #include "model/GameEnums.h"
 
-namespace engine {
-class Transform;
-} // namespace engine
-
 class BuildComponent;
 
-class BuildSystem : public Corvel::GameSystemWithScreen<GameUIScreen> {
+class BuildSystem : public PadSystem<BuildComponent, Corvel::GameSystemWithScreen<GameUIScreen>> {
 public:
     // Fraction of the price paid per step.
     float spendModifier = 0.1f;
@@ -26,8 +23,10 @@ private:
     void CheckBuilds();
     void CheckBuild(BuildComponent& build, bool needAnimate);
     void UpdateBuildFiller(BuildComponent& build);
-    void EnterTrigger(engine::Transform& other);
-    void ExitTrigger(engine::Transform& other);
+    ZoneFillerComponent& FillerOf(BuildComponent& build) override;
+    bool CanFill(BuildComponent& build) override;
+    void Filled(BuildComponent& build) override;
+    void Left(BuildComponent& build) override;
     engine::Routine SpendResourcesRoutine(engine::Ref<BuildComponent> build);
     void CheckNextUnlockBuilds(BuildComponent& build);
     void Event(EObjectType type);

@@ -1,9 +1,8 @@
 #include "construction/BuyHelperSystem.h"
 
 #include "construction/BuyHelperComponent.h"
-#include "construction/FillZoneExtension.h"
 #include "construction/IncomeComponent.h"
-#include "construction/SpendPieces.h"
+#include "construction/Purchase.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +13,6 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/CollisionListener.h"
 #include "interface/BrindleHelper.h"
 #include "model/GameData.h"
 #include "model/GameSession.h"
@@ -23,14 +21,12 @@
 #include "model/PlayerData.h"
 #include "model/Required.h"
 #include "model/ResourceConfig.h"
-#include "player/PlayerComponent.h"
 #include "resources/HelperComponent.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr float FillSeconds = 1.0f;
 constexpr float ShowSeconds = 0.1f;
 
 template <class T> void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
@@ -44,9 +40,7 @@ template <class T> void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
 } // namespace
 
 void BuyHelperSystem::OnInit() {
-    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
-    listener.SubscribeTriggerEnter(*this, &BuyHelperSystem::EnterZone);
-    listener.SubscribeTriggerExit(*this, &BuyHelperSystem::ExitZone);
+    SubscribeZones();
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
         [this](EResourceType type) { ResourceListener(type); }, LifeToken());
     engine::SignalHub::Get<BuildSignal>().AddListener([this](EObjectType type) { BuildListener(type); },
@@ -123,63 +117,56 @@ void BuyHelperSystem::CheckHelper(EObjectType type) {
         });
         return;
     }
-    EResourceType resource = EResourceType::Money;
-    const int price = Config().GetPrice(type, resource);
+    const Price price = PriceOf(*income);
     tweens.Scale(helper.transform(), 0.0f, ShowSeconds);
-    Required(filler.PriceText.Get(), name + "pad PriceText").SetText(std::to_string(price));
+    Required(filler.PriceText.Get(), name + "pad PriceText").SetText(std::to_string(price.amount));
     Required(filler.ResourceIcon.Get(), name + "pad ResourceIcon").sprite =
-        game->resourcesDict.at(resource)->Sprite;
-    const float x = player->resourcesData.CanPay(resource, price) ? 1.0f : 0.5f;
+        game->resourcesDict.at(price.resource)->Sprite;
+    const float x = player->resourcesData.CanPay(price.resource, price.amount) ? 1.0f : 0.5f;
     Required(filler.Back.Get(), name + "pad Back").color = engine::Color{x, x, x, 1};
 }
 
-void BuyHelperSystem::EnterZone(engine::Transform& other) {
-    auto* pad = other.gameObject().GetComponent<BuyHelperComponent>();
-    if (pad == nullptr) {
-        return;
-    }
-    IncomeComponent& income =
-        Required(pad->Income(), "BuyHelperComponent '" + pad->gameObject().name + "' income");
-    EResourceType resource = EResourceType::Money;
-    const int price = Config().GetPrice(income.ObjectType, resource);
-    if (!player->resourcesData.CanPay(resource, price)) {
-        return;
-    }
-    engine::Ref<IncomeComponent> incomeRef(income);
-    FillZoneExtension::EnterFillZone(
-        Required(pad->ZoneFiller.Get(), "BuyHelperComponent ZoneFiller"),
-        [this, incomeRef] {
-            if (IncomeComponent* live = incomeRef.Get()) {
-                BuyHelper(*live);
-            }
-        },
-        FillSeconds);
+ZoneFillerComponent& BuyHelperSystem::FillerOf(BuyHelperComponent& pad) {
+    return Required(pad.ZoneFiller.Get(), "BuyHelperComponent ZoneFiller");
 }
 
-void BuyHelperSystem::ExitZone(engine::Transform& other) {
-    if (auto* pad = other.gameObject().GetComponent<BuyHelperComponent>()) {
-        FillZoneExtension::ExitFillZone(Required(pad->ZoneFiller.Get(), "BuyHelperComponent ZoneFiller"));
-    }
+IncomeComponent& BuyHelperSystem::IncomeOf(BuyHelperComponent& pad) {
+    return Required(pad.Income(), "BuyHelperComponent '" + pad.gameObject().name + "' income");
+}
+
+Price BuyHelperSystem::PriceOf(const IncomeComponent& income) const {
+    Price price;
+    price.amount = Config().GetPrice(income.ObjectType, price.resource);
+    return price;
+}
+
+bool BuyHelperSystem::CanFill(BuyHelperComponent& pad) {
+    const Price price = PriceOf(IncomeOf(pad));
+    return player->resourcesData.CanPay(price.resource, price.amount);
+}
+
+void BuyHelperSystem::Filled(BuyHelperComponent& pad) {
+    BuyHelper(IncomeOf(pad));
 }
 
 void BuyHelperSystem::BuyHelper(IncomeComponent& income) {
     ::BuyHelper& record = player->helpersData.GetObjectData(income.ObjectType);
-    EResourceType resource = EResourceType::Money;
-    const int price = Config().GetPrice(income.ObjectType, resource);
     BuyHelperComponent& pad = Required(income.BuyHelper.Get(), "IncomeComponent BuyHelper");
-    // Never sell twice, nor on credit if the counter fell during the fill.
-    if (record.IsBuy() || !player->resourcesData.TryPay(resource, price)) {
+    // Never sell twice.
+    if (record.IsBuy()) {
         return;
     }
-    record.Buy();
-    engine::PlaySound("helper.hire");
-    Event(income.ObjectType);
-    if (engine::ParticleEffect* effect = pad.BuyEffect.Get()) {
-        effect->Play();
-    }
-    RequestGameSave();
-    SpendPieces(*game, Required(pad.ZoneFiller.Get(), "BuyHelperComponent ZoneFiller").transform(), resource);
-    CheckAll();
+    Purchase(
+        *player, *game, PriceOf(income),
+        [&] {
+            record.Buy();
+            engine::PlaySound("helper.hire");
+            Event(income.ObjectType);
+            if (engine::ParticleEffect* effect = pad.BuyEffect.Get()) {
+                effect->Play();
+            }
+        },
+        SpentPieces{&FillerOf(pad).transform()}, [this] { CheckAll(); });
 }
 
 void BuyHelperSystem::Event(EObjectType type) {

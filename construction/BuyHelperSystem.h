@@ -1,17 +1,16 @@
 #pragma once
 // Sells the helper miner of each finished, powered income building on its
 // pad; bought helpers are shown and join the miners.
+#include "construction/PadSystem.h"
+#include "construction/Purchase.h"
 #include "framework/GameSystem.h"
 #include "model/GameEnums.h"
 
-namespace engine {
-class Transform;
-} // namespace engine
-
 class HelpersConfig;
+class BuyHelperComponent;
 class IncomeComponent;
 
-class BuyHelperSystem : public Corvel::GameSystem {
+class BuyHelperSystem : public PadSystem<BuyHelperComponent, Corvel::GameSystem> {
 public:
     const HelpersConfig* helpersConfig = nullptr;
 
@@ -20,8 +19,9 @@ public:
     template <class F> static void Fields(F& f) { f("helpersConfig", &BuyHelperSystem::helpersConfig); }
 
 private:
-    void EnterZone(engine::Transform& other);
-    void ExitZone(engine::Transform& other);
+    ZoneFillerComponent& FillerOf(BuyHelperComponent& pad) override;
+    bool CanFill(BuyHelperComponent& pad) override;
+    void Filled(BuyHelperComponent& pad) override;
     void ResourceListener(EResourceType type);
     void BuildListener(EObjectType type);
     void CheckAll();
@@ -29,4 +29,6 @@ private:
     void BuyHelper(IncomeComponent& income);
     void Event(EObjectType type);
     const HelpersConfig& Config() const;
+    IncomeComponent& IncomeOf(BuyHelperComponent& pad);
+    Price PriceOf(const IncomeComponent& income) const;
 };

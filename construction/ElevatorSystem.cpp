@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "framework/CollisionListener.h"
 #include "model/GameData.h"
 #include "model/Required.h"
 #include "player/PlayerComponent.h"
@@ -17,22 +16,19 @@
 
 namespace {
 
-constexpr float FillSeconds = 1.0f;
 constexpr float ArrivalDistance = 0.1f;
 
 } // namespace
 
 void ElevatorSystem::OnInit() {
-    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
-    listener.SubscribeTriggerEnter(*this, &ElevatorSystem::EnterZone);
-    listener.SubscribeTriggerExit(*this, &ElevatorSystem::ExitZone);
+    SubscribeZones();
 }
 
-void ElevatorSystem::EnterZone(engine::Transform& other) {
-    auto* elevator = other.gameObject().GetComponent<ElevatorComponent>();
-    if (elevator == nullptr) {
-        return;
-    }
+ZoneFillerComponent& ElevatorSystem::FillerOf(ElevatorComponent& elevator) {
+    return Required(elevator.ZoneFiller.Get(), "ElevatorComponent ZoneFiller");
+}
+
+bool ElevatorSystem::CanFill(ElevatorComponent& /*elevator*/) {
     const BuildingComponent* building = nullptr;
     for (const auto& zone : game->buildComponents) {
         if (const BuildComponent* z = zone.Get(); z != nullptr && z->Type() == EObjectType::Elevator) {
@@ -41,24 +37,11 @@ void ElevatorSystem::EnterZone(engine::Transform& other) {
         }
     }
     // Without an elevator zone there is no building to power the ride.
-    if (building == nullptr || !building->HaveEnergy) {
-        return;
-    }
-    engine::Ref<ElevatorComponent> pad(*elevator);
-    FillZoneExtension::EnterFillZone(
-        Required(elevator->ZoneFiller.Get(), "ElevatorComponent ZoneFiller"),
-        [this, pad] {
-            if (ElevatorComponent* live = pad.Get()) {
-                Move(*live);
-            }
-        },
-        FillSeconds);
+    return building != nullptr && building->HaveEnergy;
 }
 
-void ElevatorSystem::ExitZone(engine::Transform& other) {
-    if (auto* elevator = other.gameObject().GetComponent<ElevatorComponent>()) {
-        FillZoneExtension::ExitFillZone(Required(elevator->ZoneFiller.Get(), "ElevatorComponent ZoneFiller"));
-    }
+void ElevatorSystem::Filled(ElevatorComponent& elevator) {
+    Move(elevator);
 }
 
 void ElevatorSystem::Move(ElevatorComponent& elevator) {
@@ -70,7 +53,7 @@ void ElevatorSystem::Move(ElevatorComponent& elevator) {
     rider.transform().SetParent(&platform, true);
     const engine::Vec3 ride{0, yValueUp, 0};
     _targetPos = _isDown ? platform.position() + ride : platform.position() - ride;
-    FillZoneExtension::ExitFillZone(Required(elevator.ZoneFiller.Get(), "ElevatorComponent ZoneFiller"));
+    FillZoneExtension::ExitFillZone(FillerOf(elevator));
     _needMove = true;
     _isDown = !_isDown;
     engine::StopLoopSound(rideSound);

@@ -1,18 +1,15 @@
 #pragma once
 // Rides the player between the lower area and the plateau on the powered
 // elevator's platform; rides alternate up and down.
+#include "construction/PadSystem.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/GameSystem.h"
 
-namespace engine {
-class Transform;
-} // namespace engine
-
 class ElevatorComponent;
 
-class ElevatorSystem : public Corvel::GameSystem {
+class ElevatorSystem : public PadSystem<ElevatorComponent, Corvel::GameSystem> {
 public:
     float yValueUp = 19;
     float speed = 5;
@@ -28,8 +25,9 @@ public:
     }
 
 private:
-    void EnterZone(engine::Transform& other);
-    void ExitZone(engine::Transform& other);
+    ZoneFillerComponent& FillerOf(ElevatorComponent& elevator) override;
+    bool CanFill(ElevatorComponent& elevator) override;
+    void Filled(ElevatorComponent& elevator) override;
     void Move(ElevatorComponent& elevator);
 
     // Every launch assumes the platform stands at its lower stop.

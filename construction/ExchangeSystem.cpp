@@ -1,34 +1,28 @@
 #include "construction/ExchangeSystem.h"
 
 #include "construction/ExchangerComponent.h"
-#include "construction/FillZoneExtension.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/CollisionListener.h"
 #include "model/ExchangeConfig.h"
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
 #include "model/Required.h"
-#include "player/PlayerComponent.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr float FillSeconds = 1.0f;
 constexpr float WindowSeconds = 0.3f;
 
 } // namespace
 
 void ExchangeSystem::OnInit() {
-    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
-    listener.SubscribeTriggerEnter(*this, &ExchangeSystem::EnterZone);
-    listener.SubscribeTriggerExit(*this, &ExchangeSystem::ExitZone);
+    SubscribeZones();
     const ExchangeSellWindow& window = screen->ExchangeWindow();
     Required(window.closeButton.Get(), "ExchangeWindow closeButton").onClick.AddListener([this] {
         CloseWindow();
@@ -51,10 +45,13 @@ int ExchangeSystem::Rate(EResourceType type) const {
     return Required(exchangeConfig, "ExchangeSystem exchangeConfig").GetExchange(type);
 }
 
-void ExchangeSystem::EnterZone(engine::Transform& other) {
-    auto* exchanger = other.gameObject().GetComponent<ExchangerComponent>();
-    if (exchanger == nullptr || !exchanger->HaveEnergy) {
-        return;
+ZoneFillerComponent& ExchangeSystem::FillerOf(ExchangerComponent& exchanger) {
+    return Required(exchanger.ZoneFiller.Get(), "ExchangerComponent ZoneFiller");
+}
+
+bool ExchangeSystem::CanFill(ExchangerComponent& exchanger) {
+    if (!exchanger.HaveEnergy) {
+        return false;
     }
     long long goods = 0;
     for (EResourceType type : AllResourceTypes) {
@@ -62,24 +59,13 @@ void ExchangeSystem::EnterZone(engine::Transform& other) {
             goods += Held(type);
         }
     }
-    if (goods <= 0) {
-        return;
-    }
-    FillZoneExtension::EnterFillZone(
-        Required(exchanger->ZoneFiller.Get(), "ExchangerComponent ZoneFiller"),
-        [this] {
-            game->canMove = false;
-            OpenWindow();
-            UpdateWindow();
-        },
-        FillSeconds);
+    return goods > 0;
 }
 
-void ExchangeSystem::ExitZone(engine::Transform& other) {
-    if (auto* exchanger = other.gameObject().GetComponent<ExchangerComponent>()) {
-        FillZoneExtension::ExitFillZone(
-            Required(exchanger->ZoneFiller.Get(), "ExchangerComponent ZoneFiller"));
-    }
+void ExchangeSystem::Filled(ExchangerComponent& /*exchanger*/) {
+    game->canMove = false;
+    OpenWindow();
+    UpdateWindow();
 }
 
 void ExchangeSystem::OpenWindow() {

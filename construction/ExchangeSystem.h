@@ -1,17 +1,15 @@
 #pragma once
 // Sells wood and stone for money at a powered exchanger: waiting on its pad
 // with something to sell stops the player and opens the HUD's sell window.
+#include "construction/PadSystem.h"
 #include "framework/GameSystem.h"
 #include "interface/GameUIScreen.h"
 #include "model/GameEnums.h"
 
-namespace engine {
-class Transform;
-} // namespace engine
-
 class ExchangeConfig;
+class ExchangerComponent;
 
-class ExchangeSystem : public Corvel::GameSystemWithScreen<GameUIScreen> {
+class ExchangeSystem : public PadSystem<ExchangerComponent, Corvel::GameSystemWithScreen<GameUIScreen>> {
 public:
     const ExchangeConfig* exchangeConfig = nullptr;
     int exchangeStep = 10;
@@ -29,8 +27,9 @@ public:
     }
 
 private:
-    void EnterZone(engine::Transform& other);
-    void ExitZone(engine::Transform& other);
+    ZoneFillerComponent& FillerOf(ExchangerComponent& exchanger) override;
+    bool CanFill(ExchangerComponent& exchanger) override;
+    void Filled(ExchangerComponent& exchanger) override;
     void OpenWindow();
     void UpdateWindow();
     void FirstSale();

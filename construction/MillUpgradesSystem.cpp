@@ -2,10 +2,8 @@
 
 #include "construction/BuildExtension.h"
 #include "construction/BuildPartComponent.h"
-#include "construction/FillZoneExtension.h"
 #include "construction/MillComponent.h"
 #include "construction/MillUpgradeComponent.h"
-#include "construction/SpendPieces.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
@@ -13,7 +11,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/tween/TweenService.h"
-#include "framework/CollisionListener.h"
 #include "interface/BrindleHelper.h"
 #include "model/GameData.h"
 #include "model/GameSession.h"
@@ -22,11 +19,8 @@
 #include "model/PlayerData.h"
 #include "model/Required.h"
 #include "model/ResourceConfig.h"
-#include "player/PlayerComponent.h"
 
 namespace {
-
-constexpr float FillSeconds = 1.0f;
 
 MillUpgradeComponent* PadOf(MillComponent& mill) {
     if (MillUpgradeComponent* pad = mill.MillUpgrade.Get()) {
@@ -38,9 +32,7 @@ MillUpgradeComponent* PadOf(MillComponent& mill) {
 } // namespace
 
 void MillUpgradesSystem::OnInit() {
-    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
-    listener.SubscribeTriggerEnter(*this, &MillUpgradesSystem::EnterZone);
-    listener.SubscribeTriggerExit(*this, &MillUpgradesSystem::ExitZone);
+    SubscribeZones();
     engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
         [this](EResourceType type) { CheckMillsUpgrades(type); }, LifeToken());
     CheckMillsUpgrades(EResourceType::Money);
@@ -64,12 +56,9 @@ void MillUpgradesSystem::CheckMillsUpgrades(EResourceType /*changed*/) {
         if (pad == nullptr) {
             continue;
         }
-        const int level = player->upgradeData.GetMillLevel(mill->ObjectType);
-        if (level < MaxLevel(mill->ObjectType)) {
-            EResourceType resource = EResourceType::Money;
-            const int price = Config().GetPrice(mill->ObjectType, level, resource);
-            const bool canPay = player->resourcesData.CanPay(resource, price);
-            pad->UpdateFiller(canPay, price, game->resourcesDict.at(resource)->Sprite);
+        if (const std::optional<Price> price = NextPrice(mill->ObjectType)) {
+            const bool canPay = player->resourcesData.CanPay(price->resource, price->amount);
+            pad->UpdateFiller(canPay, price->amount, game->resourcesDict.at(price->resource)->Sprite);
         } else {
             PriceZoneFillerComponent& filler =
                 Required(pad->ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller");
@@ -97,57 +86,50 @@ void MillUpgradesSystem::UpdateAllMills() {
     }
 }
 
-void MillUpgradesSystem::EnterZone(engine::Transform& other) {
-    auto* pad = other.gameObject().GetComponent<MillUpgradeComponent>();
-    if (pad == nullptr) {
-        return;
+std::optional<Price> MillUpgradesSystem::NextPrice(EObjectType type) {
+    const int level = player->upgradeData.GetMillLevel(type);
+    if (level >= MaxLevel(type)) {
+        return std::nullopt;
     }
-    MillComponent& mill = Required(pad->Mill.Get(), "MillUpgradeComponent Mill");
-    const int level = player->upgradeData.GetMillLevel(mill.ObjectType);
-    // Also guards a pad whose collider is still on at the top level.
-    if (level >= MaxLevel(mill.ObjectType)) {
-        return;
-    }
-    EResourceType resource = EResourceType::Money;
-    const int price = Config().GetPrice(mill.ObjectType, level, resource);
-    if (!player->resourcesData.CanPay(resource, price)) {
-        return;
-    }
-    engine::Ref<MillUpgradeComponent> padRef(*pad);
-    FillZoneExtension::EnterFillZone(
-        Required(pad->ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller"),
-        [this, padRef] {
-            if (MillUpgradeComponent* live = padRef.Get()) {
-                UpgradeMill(*live);
-            }
-        },
-        FillSeconds);
+    Price price;
+    price.amount = Config().GetPrice(type, level, price.resource);
+    return price;
 }
 
-void MillUpgradesSystem::ExitZone(engine::Transform& other) {
-    if (auto* pad = other.gameObject().GetComponent<MillUpgradeComponent>()) {
-        FillZoneExtension::ExitFillZone(Required(pad->ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller"));
-    }
+ZoneFillerComponent& MillUpgradesSystem::FillerOf(MillUpgradeComponent& pad) {
+    return Required(pad.ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller");
+}
+
+// Also guards a pad whose collider is still on at the top level.
+bool MillUpgradesSystem::CanFill(MillUpgradeComponent& pad) {
+    const std::optional<Price> price =
+        NextPrice(Required(pad.Mill.Get(), "MillUpgradeComponent Mill").ObjectType);
+    return price && player->resourcesData.CanPay(price->resource, price->amount);
+}
+
+void MillUpgradesSystem::Filled(MillUpgradeComponent& pad) {
+    UpgradeMill(pad);
 }
 
 void MillUpgradesSystem::UpgradeMill(MillUpgradeComponent& pad) {
     const EObjectType type = Required(pad.Mill.Get(), "MillUpgradeComponent Mill").ObjectType;
-    const int level = player->upgradeData.GetMillLevel(type);
-    EResourceType resource = EResourceType::Money;
-    const int price = Config().GetPrice(type, level, resource);
-    // The counter may have dropped during the fill; never upgrade on credit.
-    if (level >= MaxLevel(type) || !player->resourcesData.TryPay(resource, price)) {
+    const std::optional<Price> price = NextPrice(type);
+    if (!price) {
         return;
     }
-    player->upgradeData.AddMillLevel(type);
-    engine::PlaySound("upgrade.buy");
-    engine::SignalHub::Get<EnergySignal>().Dispatch(type);
-    UpgradeEvent(type);
-    RequestGameSave();
-    SpendPieces(*game, Required(pad.ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller").transform(),
-                resource);
-    UpdateMillModel(type);
-    CheckMillsUpgrades(resource);
+    Purchase(
+        *player, *game, *price,
+        [this, type] {
+            player->upgradeData.AddMillLevel(type);
+            engine::PlaySound("upgrade.buy");
+            engine::SignalHub::Get<EnergySignal>().Dispatch(type);
+            UpgradeEvent(type);
+        },
+        SpentPieces{&FillerOf(pad).transform()},
+        [this, type, resource = price->resource] {
+            UpdateMillModel(type);
+            CheckMillsUpgrades(resource);
+        });
 }
 
 void MillUpgradesSystem::UpdateMillModel(EObjectType type) {

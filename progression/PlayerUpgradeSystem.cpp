@@ -1,6 +1,6 @@
 #include "progression/PlayerUpgradeSystem.h"
 
-#include "construction/FillZoneExtension.h"
+#include "construction/Purchase.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "framework/CollisionListener.h"
 #include "interface/BrindleHelper.h"
 #include "model/GameData.h"
 #include "model/GameSession.h"
@@ -18,22 +17,13 @@
 #include "model/PlayerData.h"
 #include "model/Required.h"
 #include "model/UpgradeConfig.h"
-#include "player/PlayerComponent.h"
 #include "progression/PlayerUpgradeComponent.h"
 #include "progression/UpgradeButtonComponent.h"
 
 #include <stdexcept>
 
-namespace {
-
-constexpr float OpenFillSeconds = 1.5f;
-
-} // namespace
-
 void PlayerUpgradeSystem::OnInit() {
-    Corvel::CollisionListener& listener = PlayerComponent::ZoneListener(game->playerComponent);
-    listener.SubscribeTriggerEnter(*this, &PlayerUpgradeSystem::EnterZone);
-    listener.SubscribeTriggerExit(*this, &PlayerUpgradeSystem::ExitZone);
+    SubscribeZones();
     screen->OnClickClose.Subscribe([this] { HideUpgradesWindow(); });
     for (const auto& rowRef : screen->UpgradeButtonList()) {
         UpgradeButtonComponent& row = Required(rowRef.Get(), "UpgradeUIScreen upgradeButtonList entry");
@@ -52,23 +42,21 @@ const UpgradeConfig& PlayerUpgradeSystem::ConfigOf(EUpgradeType type) const {
     throw std::out_of_range("PlayerUpgradeSystem has no upgrade config of type " + EnumName(type));
 }
 
-void PlayerUpgradeSystem::EnterZone(engine::Transform& other) {
-    auto* building = other.gameObject().GetComponent<PlayerUpgradeComponent>();
-    if (building == nullptr || !building->HaveEnergy) {
-        return;
-    }
-    FillZoneExtension::EnterFillZone(
-        Required(building->ZoneFiller.Get(), "PlayerUpgradeComponent ZoneFiller"),
-        [this] { OpenUpgradesWindow(); }, OpenFillSeconds);
+ZoneFillerComponent& PlayerUpgradeSystem::FillerOf(PlayerUpgradeComponent& building) {
+    return Required(building.ZoneFiller.Get(), "PlayerUpgradeComponent ZoneFiller");
 }
 
-void PlayerUpgradeSystem::ExitZone(engine::Transform& other) {
-    auto* building = other.gameObject().GetComponent<PlayerUpgradeComponent>();
-    if (building == nullptr) {
-        return;
-    }
-    FillZoneExtension::ExitFillZone(
-        Required(building->ZoneFiller.Get(), "PlayerUpgradeComponent ZoneFiller"));
+// A building without power ignores the player.
+bool PlayerUpgradeSystem::CanFill(PlayerUpgradeComponent& building) {
+    return building.HaveEnergy;
+}
+
+void PlayerUpgradeSystem::Filled(PlayerUpgradeComponent& /*building*/) {
+    OpenUpgradesWindow();
+}
+
+// Every exit hides the window, whether it was open or not.
+void PlayerUpgradeSystem::Left(PlayerUpgradeComponent& /*building*/) {
     HideUpgradesWindow();
 }
 
@@ -116,15 +104,17 @@ bool PlayerUpgradeSystem::CheckCanBuy(EUpgradeType type, bool needBuy) {
 }
 
 void PlayerUpgradeSystem::Buy(EUpgradeType type, int price) {
-    if (!player->resourcesData.TryPay(EResourceType::Money, price)) {
-        return;
-    }
-    player->upgradeData.AddLevel(type);
-    RequestGameSave();
-    const int shownLevel = player->upgradeData.GetLevel(type) + 1;
-    BrindleHelper::Instance().CustomEvent("upgrade" + EnumName(type) + "_lvl" + std::to_string(shownLevel));
-    UpdateWindow();
-    engine::Haptics::MediumImpact();
-    engine::PlaySound("upgrade.buy");
-    engine::SignalHub::Get<UpgradeSignal>().Dispatch(type);
+    // Player upgrades throw no pieces.
+    Purchase(
+        *player, *game, Price{EResourceType::Money, price},
+        [this, type] { player->upgradeData.AddLevel(type); }, SpentPieces{},
+        [this, type] {
+            const int shownLevel = player->upgradeData.GetLevel(type) + 1;
+            BrindleHelper::Instance().CustomEvent("upgrade" + EnumName(type) + "_lvl" +
+                                                  std::to_string(shownLevel));
+            UpdateWindow();
+            engine::Haptics::MediumImpact();
+            engine::PlaySound("upgrade.buy");
+            engine::SignalHub::Get<UpgradeSignal>().Dispatch(type);
+        });
 }

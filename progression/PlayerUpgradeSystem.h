@@ -1,19 +1,18 @@
 #pragma once
 // The shop of the player-upgrade building: waiting in its zone opens the
 // upgrade window, whose rows buy carrying capacity and walking speed levels.
+#include "construction/PadSystem.h"
 #include "framework/GameSystem.h"
 #include "model/GameEnums.h"
 #include "progression/UpgradeUIScreen.h"
 
 #include <vector>
 
-namespace engine {
-class Transform;
-} // namespace engine
-
+class PlayerUpgradeComponent;
 class UpgradeConfig;
 
-class PlayerUpgradeSystem : public Corvel::GameSystemWithScreen<UpgradeUIScreen> {
+class PlayerUpgradeSystem
+    : public PadSystem<PlayerUpgradeComponent, Corvel::GameSystemWithScreen<UpgradeUIScreen>> {
 public:
     std::vector<const UpgradeConfig*> upgradeConfigs;
 
@@ -22,8 +21,11 @@ public:
     template <class F> static void Fields(F& f) { f("upgradeConfigs", &PlayerUpgradeSystem::upgradeConfigs); }
 
 private:
-    void EnterZone(engine::Transform& other);
-    void ExitZone(engine::Transform& other);
+    ZoneFillerComponent& FillerOf(PlayerUpgradeComponent& building) override;
+    bool CanFill(PlayerUpgradeComponent& building) override;
+    void Filled(PlayerUpgradeComponent& building) override;
+    void Left(PlayerUpgradeComponent& building) override;
+    float FillSeconds() const override { return 1.5f; }
     void OpenUpgradesWindow();
     void HideUpgradesWindow();
     void UpdateWindow();
