@@ -66,10 +66,12 @@ private:
 // Chamberlin state-variable filter: low, band and high pass from one state.
 class StateVariable {
 public:
-    double Process(double x, double cutoff, double resonance, SoundFilter mode, int sampleRate) {
+    void Tune(double cutoff, double resonance, int sampleRate) {
         const double fc = std::min(cutoff, sampleRate / 6.0);
-        const double f = 2 * std::sin(std::numbers::pi * fc / sampleRate);
-        const double damp = std::max(0.1, 2 * (1 - resonance));
+        f = 2 * std::sin(std::numbers::pi * fc / sampleRate);
+        damp = std::max(0.1, 2 * (1 - resonance));
+    }
+    double Process(double x, SoundFilter mode) {
         low += f * band;
         const double high = x - low - damp * band;
         band += f * high;
@@ -87,15 +89,22 @@ public:
     }
 
 private:
+    double f = 0, damp = 2;
     double low = 0, band = 0;
 };
 
+// Pitch, cutoff and wobble change this often (samples), which the ear cannot tell from every sample.
+constexpr size_t ControlRate = 16;
+
 void RenderLayer(const SoundLayer& l, double pitch, std::vector<float>& out, size_t start, int sampleRate,
                  Noise& noise) {
+    if (l.gain <= 0) {
+        return; // a silent layer only sets the cue's length
+    }
     const size_t count = static_cast<size_t>(l.length * sampleRate);
     const size_t fade = std::min<size_t>(count / 2, static_cast<size_t>(0.005 * sampleRate));
     StateVariable filter;
-    Wobble wobble(l.wobbleRate, sampleRate, noise);
+    Wobble wobble(l.wobbleRate, sampleRate / static_cast<int>(ControlRate), noise);
     double carrier = 0, modulator = 0;
     // The string of a pluck: one period of noise, softened by damping.
     std::vector<double> string;
@@ -109,31 +118,41 @@ void RenderLayer(const SoundLayer& l, double pitch, std::vector<float>& out, siz
         }
     }
     const double loss = 1 - 0.01 * l.damping;
+    const double fall = l.decay > 0 ? std::exp(-1.0 / (l.decay * sampleRate)) : 1;
+    double level = 1; // the decay, once the attack is over
+    double freq = l.freq * pitch, w = 0;
     for (size_t i = 0; i < count && start + i < out.size(); ++i) {
+        if (i % ControlRate == 0) {
+            const double progress = double(i) / count;
+            freq = Sweep(l.freq, l.freqEnd, progress) * pitch;
+            w = wobble.Next() * l.wobbleDepth;
+            if (l.filter != SoundFilter::None) {
+                filter.Tune(Sweep(l.cutoff, l.cutoffEnd, progress) * std::pow(2.0, 1.5 * w), l.resonance,
+                            sampleRate);
+            }
+        }
         const double t = double(i) / sampleRate;
-        const double progress = double(i) / count;
-        double env = l.attack > 0 && t < l.attack ? t / l.attack : 1;
-        if (l.decay > 0 && t >= l.attack) {
-            env *= std::exp(-(t - l.attack) / l.decay);
+        double env = level;
+        if (l.attack > 0 && t < l.attack) {
+            env = t / l.attack;
+        } else {
+            level *= fall;
         }
         if (i + fade >= count) {
             env *= double(count - i) / double(fade + 1);
         }
-        const double w = wobble.Next() * l.wobbleDepth;
         double x = 0;
         switch (l.source) {
         case SoundSource::Noise:
             x = noise.Next();
             break;
-        case SoundSource::Tone: {
-            const double freq = Sweep(l.freq, l.freqEnd, progress) * pitch;
+        case SoundSource::Tone:
             carrier += freq / sampleRate;
             modulator += freq * l.fmRatio / sampleRate;
             carrier -= std::floor(carrier);
             modulator -= std::floor(modulator);
             x = std::sin(TwoPi * carrier + l.fmIndex * env * std::sin(TwoPi * modulator));
             break;
-        }
         case SoundSource::Pluck: {
             const size_t next = (stringAt + 1) % string.size();
             x = string[stringAt];
@@ -143,8 +162,7 @@ void RenderLayer(const SoundLayer& l, double pitch, std::vector<float>& out, siz
         }
         }
         if (l.filter != SoundFilter::None) {
-            const double cutoff = Sweep(l.cutoff, l.cutoffEnd, progress) * std::pow(2.0, 1.5 * w);
-            x = filter.Process(x, cutoff, l.resonance, l.filter, sampleRate);
+            x = filter.Process(x, l.filter);
         }
         out[start + i] += static_cast<float>(x * env * l.gain * std::max(0.0, 1 + 0.8 * w));
     }

@@ -3,6 +3,7 @@
 #include "GameTestSupport.h"
 #include "construction/BuildComponent.h"
 #include "construction/IncomeComponent.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -97,6 +98,15 @@ TEST_F(Playthrough, FreshSaveCollectsWoodBuildsTheFirstMillAndTheFirstHouse) {
     RunUntil(
         world, [] { return false; }, 1);
     EXPECT_EQ(Res(EResourceType::Money).Res(), 60);
+
+    // Every step of the way was heard, and no cue the game asked for is missing from the bank.
+    const engine::AudioRecord& heard = world.GetService<engine::AudioService>().Record();
+    for (const char* cue : {"chop.wood", "chop.stone", "piece.land", "zone.fill", "pay.tick", "build.part",
+                            "mill.start", "build.done", "energy.flow", "coin", "mission.banner",
+                            "window.open", "reward.claim", "button", "ambient.water"}) {
+        EXPECT_GT(heard.played.count(cue), 0u) << cue;
+    }
+    EXPECT_EQ(heard.unknown, 0);
 }
 
 class WalkingIn : public Playthrough {
