@@ -25,6 +25,15 @@ void BuildingComponent::Connect(bool haveEnergy) {
     }
 }
 
+void BuildingComponent::SetAllActive(const std::vector<engine::Ref<engine::GameObject>>& objects,
+                                     bool active) {
+    for (const auto& ref : objects) {
+        if (engine::GameObject* object = ref.Get()) {
+            object->SetActive(active);
+        }
+    }
+}
+
 std::vector<BuildPartComponent*> BuildingComponent::GetUpgradeParts(int upgradeLevel) const {
     std::vector<BuildPartComponent*> result;
     for (const auto& ref : parts) {

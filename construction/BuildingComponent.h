@@ -34,6 +34,11 @@ public:
     std::vector<BuildPartComponent*> GetBaseParts() const { return GetUpgradeParts(0); }
     std::vector<BuildPartComponent*> GetUpgradeParts(int upgradeLevel) const;
 
+protected:
+    // Shows or hides every live object of the list (the objects of a working building).
+    static void SetAllActive(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active);
+
+public:
     template <class F> static void Fields(F& f) {
         f("BuildCompleteEffect", &BuildingComponent::BuildCompleteEffect);
         f("UpgradeEffect", &BuildingComponent::UpgradeEffect);

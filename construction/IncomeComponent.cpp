@@ -53,11 +53,7 @@ void IncomeComponent::UpdateFill() {
 
 void IncomeComponent::Init() {
     BuildingComponent::Init();
-    for (const auto& object : WorkObjects) {
-        if (engine::GameObject* o = object.Get()) {
-            o->SetActive(false);
-        }
-    }
+    SetAllActive(WorkObjects, false);
     for (const auto& ref : WorksEffects) {
         if (engine::ParticleEffect* effect = ref.Get()) {
             effect->gameObject().SetActive(false);
@@ -74,11 +70,7 @@ void IncomeComponent::Connect(bool haveEnergy) {
     if (engine::GameObject* holder = MoneyFillObject.Get()) {
         holder->SetActive(haveEnergy);
     }
-    for (const auto& object : WorkObjects) {
-        if (engine::GameObject* o = object.Get()) {
-            o->SetActive(haveEnergy);
-        }
-    }
+    SetAllActive(WorkObjects, haveEnergy);
     for (const auto& ref : WorksEffects) {
         if (engine::ParticleEffect* effect = ref.Get()) {
             effect->gameObject().SetActive(haveEnergy);

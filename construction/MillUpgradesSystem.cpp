@@ -20,6 +20,9 @@
 #include "model/Required.h"
 #include "model/ResourceConfig.h"
 
+#include <iterator>
+#include <string>
+
 namespace {
 
 MillUpgradeComponent* PadOf(MillComponent& mill) {
@@ -147,29 +150,15 @@ void MillUpgradesSystem::UpdateMillModel(EObjectType type) {
     }
 }
 
+// Water mills count first, then wind mills: upgrade_mill_1 .. upgrade_mill_6.
 void MillUpgradesSystem::UpgradeEvent(EObjectType type) {
-    const char* name = nullptr;
-    switch (type) {
-    case EObjectType::WaterMill1:
-        name = "upgrade_mill_1";
-        break;
-    case EObjectType::WaterMill2:
-        name = "upgrade_mill_2";
-        break;
-    case EObjectType::WaterMill3:
-        name = "upgrade_mill_3";
-        break;
-    case EObjectType::WindMill1:
-        name = "upgrade_mill_4";
-        break;
-    case EObjectType::WindMill2:
-        name = "upgrade_mill_5";
-        break;
-    case EObjectType::WindMill3:
-        name = "upgrade_mill_6";
-        break;
-    default:
-        return;
+    constexpr EObjectType Mills[] = {EObjectType::WaterMill1, EObjectType::WaterMill2,
+                                     EObjectType::WaterMill3, EObjectType::WindMill1,
+                                     EObjectType::WindMill2,  EObjectType::WindMill3};
+    for (size_t i = 0; i < std::size(Mills); ++i) {
+        if (Mills[i] == type) {
+            BrindleHelper::Instance().CustomEvent("upgrade_mill_" + std::to_string(i + 1));
+            return;
+        }
     }
-    BrindleHelper::Instance().CustomEvent(name);
 }

@@ -21,8 +21,9 @@ struct Price {
     int amount = 0;
 };
 
-// The picture of the payment: `count` pieces from the player into `target`
-// (none without a target), started under `parent` when one is given.
+// The picture of the payment: `count` pieces of the resource fly from the
+// player into `target` (none without a target) and go back to the pool; they
+// start under `parent` when one is given.
 struct SpentPieces {
     engine::Transform* target = nullptr;
     int count = 10;

@@ -5,9 +5,5 @@
 
 void PlayerUpgradeComponent::Connect(bool haveEnergy) {
     BuildingComponent::Connect(haveEnergy);
-    for (const auto& work : WorkObjects) {
-        if (engine::GameObject* o = work.Get()) {
-            o->SetActive(haveEnergy);
-        }
-    }
+    SetAllActive(WorkObjects, haveEnergy);
 }
