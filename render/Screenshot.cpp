@@ -7,6 +7,26 @@
 #include <stb/stb_image_write.h>
 
 namespace render {
+namespace {
+
+// Written next to the target and renamed, so a failed write leaves no half file.
+bool WriteWhole(const std::string& path, int width, int height, int channels, const unsigned char* firstRow,
+                int stride) {
+    std::string temp = path + ".part";
+    if (stbi_write_png(temp.c_str(), width, height, channels, firstRow, stride) == 0) {
+        std::filesystem::remove(temp);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 std::vector<unsigned char> ReadPixels(int width, int height) {
     std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
@@ -21,20 +41,17 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(stride) * static_cast<size_t>(height)) {
         return false;
     }
-    // Written next to the target and renamed, so a failed write leaves no half file.
-    std::string temp = path + ".part";
     const unsigned char* last = rgb.data() + static_cast<ptrdiff_t>(stride) * (height - 1);
-    if (stbi_write_png(temp.c_str(), width, height, 3, last, -stride) == 0) {
-        std::filesystem::remove(temp);
+    return WriteWhole(path, width, height, 3, last, -stride);
+}
+
+bool WritePngRgba(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
+    const int stride = width * 4;
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(stride) * static_cast<size_t>(height)) {
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return WriteWhole(path, width, height, 4, rgba.data(), stride);
 }
 
 } // namespace render

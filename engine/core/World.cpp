@@ -15,6 +15,17 @@ std::filesystem::path DefaultContentDirectory() {
     if (const char* env = std::getenv("MILLSTEAD_CONTENT_DIR"); env != nullptr && *env != 0) {
         return env;
     }
+#ifdef MILLSTEAD_INSTALLED_CONTENT_DIR
+    // An installed game: bin/millstead finds share/millstead/content beside it.
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = exe.parent_path().parent_path() / MILLSTEAD_INSTALLED_CONTENT_DIR;
+        if (std::filesystem::is_directory(installed, error)) {
+            return installed;
+        }
+    }
+#endif
 #ifdef MILLSTEAD_CONTENT_DIR
     return MILLSTEAD_CONTENT_DIR;
 #else

@@ -21,7 +21,8 @@ namespace engine {
 
 class Content;
 
-// $MILLSTEAD_CONTENT_DIR, else the content folder of the source tree.
+// $MILLSTEAD_CONTENT_DIR, else the content installed beside the executable
+// (bin/../share/millstead/content), else the content folder of the source tree.
 std::filesystem::path DefaultContentDirectory();
 
 struct WorldOptions {
