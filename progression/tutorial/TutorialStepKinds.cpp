@@ -22,7 +22,8 @@ std::map<std::string, Kind, std::less<>>& Kinds() {
 
 void TutorialStepKinds::Add(const std::string& name, Factory factory) {
     const std::shared_ptr<TutorialStep> sample = factory();
-    Kinds()[name] = Kind{std::move(factory), typeid(*sample)};
+    const TutorialStep& made = *sample;
+    Kinds()[name] = Kind{std::move(factory), typeid(made)};
 }
 
 std::shared_ptr<TutorialStep> TutorialStepKinds::Make(std::string_view name) {
