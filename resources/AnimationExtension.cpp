@@ -50,6 +50,18 @@ TweenSequence JumpInto(engine::TweenService& tweens, Transform& item, Vec3 pos, 
     return sequence;
 }
 
+// Into `parent`: moves to the local position while scaling and turning.
+TweenSequence MoveInto(Transform& item, Transform* parent, Vec3 localPosition, float scaleValue,
+                       Vec3 rotation, float duration) {
+    engine::TweenService& tweens = Begin(item);
+    item.SetParent(parent, true);
+    TweenSequence sequence = tweens.Sequence();
+    sequence.Append(tweens.LocalMove(item, localPosition, duration));
+    sequence.Join(tweens.Scale(item, scaleValue, duration));
+    sequence.Join(tweens.LocalRotate(item, rotation, duration));
+    return sequence;
+}
+
 } // namespace
 
 TweenSequence AnimationExtension::JumpAnim(Transform& item, Transform* parent, Vec3 pos, float scaleValue,
@@ -71,12 +83,7 @@ TweenSequence AnimationExtension::JumpAnim(float delay, Transform& item, Transfo
 
 TweenSequence AnimationExtension::MoveAnim(Transform& item, Transform* parent, Vec3 localPosition,
                                            Vec3 rotation, float duration, Callback onComplete) {
-    engine::TweenService& tweens = Begin(item);
-    item.SetParent(parent, true);
-    TweenSequence sequence = tweens.Sequence();
-    sequence.Append(tweens.LocalMove(item, localPosition, duration));
-    sequence.Join(tweens.Scale(item, 1.0f, duration));
-    sequence.Join(tweens.LocalRotate(item, rotation, duration));
+    TweenSequence sequence = MoveInto(item, parent, localPosition, 1.0f, rotation, duration);
     AppendIfAny(sequence, std::move(onComplete));
     return sequence;
 }
@@ -84,14 +91,9 @@ TweenSequence AnimationExtension::MoveAnim(Transform& item, Transform* parent, V
 TweenSequence AnimationExtension::MoveAnim(Transform& item, Transform* parent, Vec3 localPosition,
                                            float scaleValue, Vec3 rotation, float duration,
                                            Callback onComplete) {
-    engine::TweenService& tweens = Begin(item);
-    item.SetParent(parent, true);
-    TweenSequence sequence = tweens.Sequence();
-    sequence.Append(tweens.LocalMove(item, localPosition, duration));
-    sequence.Join(tweens.Scale(item, scaleValue, duration));
-    sequence.Join(tweens.LocalRotate(item, rotation, duration));
+    TweenSequence sequence = MoveInto(item, parent, localPosition, scaleValue, rotation, duration);
     AppendIfAny(sequence, std::move(onComplete));
-    sequence.Append(tweens.PunchScale(item, Vec3{0.2f}, PunchDuration, 1, 1));
+    sequence.Append(engine::Tweens().PunchScale(item, Vec3{0.2f}, PunchDuration, 1, 1));
     return sequence;
 }
 
