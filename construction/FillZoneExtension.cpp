@@ -15,7 +15,8 @@ void FillZoneExtension::EnterFillZone(ZoneFillerComponent& zoneFiller, std::func
     }
     image.SetFillAmount(0);
     image.gameObject().SetActive(true);
-    engine::PlaySoundAt("zone.fill", zoneFiller.transform().position());
+    engine::StopSound(zoneFiller.fillSound);
+    zoneFiller.fillSound = engine::PlaySoundAt("zone.fill", zoneFiller.transform().position());
     tweens.FillAmount(image, 1, duration).OnComplete([callback = std::move(onComplete)] {
         if (callback) {
             callback();
@@ -27,4 +28,5 @@ void FillZoneExtension::ExitFillZone(ZoneFillerComponent& zoneFiller) {
     engine::Image& image = *zoneFiller.FillImage;
     engine::Tweens().Kill(image);
     image.gameObject().SetActive(false);
+    engine::StopSound(zoneFiller.fillSound);
 }

@@ -2,6 +2,7 @@
 // The ring under the player's feet in every stand-still zone, and the
 // variants that also carry a price label and icon. Only data: the fill
 // itself is run by FillZoneExtension.
+#include "engine/audio/Sound.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -13,6 +14,8 @@ class Text;
 class ZoneFillerComponent : public engine::Component {
 public:
     engine::Ref<engine::Image> FillImage;
+    // The ring's filling sound, stopped when the player leaves early.
+    engine::VoiceId fillSound;
 
     template <class F> static void Fields(F& f) { f("FillImage", &ZoneFillerComponent::FillImage); }
 };

@@ -65,12 +65,25 @@ int AudioService::CueIndex(std::string_view name) {
     return -1;
 }
 
-void AudioService::Play(std::string_view cue, float volume) {
-    pending.push_back({std::string(cue), volume, std::nullopt});
+VoiceId AudioService::Play(std::string_view cue, float volume) {
+    pending.push_back({nextVoiceId, std::string(cue), volume, std::nullopt});
+    return {nextVoiceId++};
 }
 
-void AudioService::PlayAt(std::string_view cue, Vec3 position, float volume) {
-    pending.push_back({std::string(cue), volume, position});
+VoiceId AudioService::PlayAt(std::string_view cue, Vec3 position, float volume) {
+    pending.push_back({nextVoiceId, std::string(cue), volume, position});
+    return {nextVoiceId++};
+}
+
+void AudioService::StopVoice(VoiceId id) {
+    std::erase_if(pending, [id](const Request& r) { return r.id == id.value; });
+    const double now = world.time().unscaledTime;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].id == id.value && slots[i].end > now) {
+            Send(int(VoiceCommand::Kind::Stop), int(i), 0, 0, 0, 1, false);
+            slots[i] = Slot{};
+        }
+    }
 }
 
 void AudioService::PlayButton() {
@@ -236,7 +249,7 @@ void AudioService::StartOneShot(const Request& request, double now) {
         return;
     }
     const double length = CueLength(def) / pitch;
-    slots[size_t(slot)] = {index, now, now + length, gain, world.time().frameCount};
+    slots[size_t(slot)] = {request.id, index, now, now + length, gain, world.time().frameCount};
     ++record.played[def.name];
     Send(int(VoiceCommand::Kind::Start), slot, index, gain, pan, pitch, false);
 }

@@ -46,8 +46,10 @@ public:
     void LateStep() override;
     void SceneUnloading() override;
 
-    void Play(std::string_view cue, float volume = 1);
-    void PlayAt(std::string_view cue, Vec3 position, float volume = 1);
+    VoiceId Play(std::string_view cue, float volume = 1);
+    VoiceId PlayAt(std::string_view cue, Vec3 position, float volume = 1);
+    // Before the frame settles: never starts. Sounding: fades out at once.
+    void StopVoice(VoiceId id);
 
     // A looping cue that sounds until stopped (and again after a mute).
     LoopId StartLoop(std::string_view cue, std::optional<Vec3> position, float volume = 1);
@@ -86,11 +88,13 @@ public:
 
 private:
     struct Request {
+        uint64_t id = 0;
         std::string cue;
         float volume = 1;
         std::optional<Vec3> position;
     };
     struct Slot {
+        uint64_t id = 0;
         int cue = -1;
         double start = 0, end = 0; // unscaled seconds
         float gain = 0;
@@ -127,6 +131,7 @@ private:
     std::vector<Slot> slots;
     std::vector<Loop> loops;
     uint32_t nextLoopId = 1;
+    uint64_t nextVoiceId = 1;
     AudioRecord record;
     struct Streak {
         double last = -1e9;

@@ -5,16 +5,21 @@
 
 namespace engine {
 
-void PlaySound(std::string_view cue, float volume) {
-    if (World* world = World::TryCurrent()) {
-        world->GetService<AudioService>().Play(cue, volume);
-    }
+VoiceId PlaySound(std::string_view cue, float volume) {
+    World* world = World::TryCurrent();
+    return world != nullptr ? world->GetService<AudioService>().Play(cue, volume) : VoiceId{};
 }
 
-void PlaySoundAt(std::string_view cue, Vec3 position, float volume) {
-    if (World* world = World::TryCurrent()) {
-        world->GetService<AudioService>().PlayAt(cue, position, volume);
+VoiceId PlaySoundAt(std::string_view cue, Vec3 position, float volume) {
+    World* world = World::TryCurrent();
+    return world != nullptr ? world->GetService<AudioService>().PlayAt(cue, position, volume) : VoiceId{};
+}
+
+void StopSound(VoiceId& id) {
+    if (World* world = World::TryCurrent(); world != nullptr && id) {
+        world->GetService<AudioService>().StopVoice(id);
     }
+    id = {};
 }
 
 LoopId StartLoopSound(std::string_view cue) {

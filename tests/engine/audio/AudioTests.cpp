@@ -112,6 +112,17 @@ TEST_F(AudioTest, MutingSilencesEverythingAtOnceAndLoopsReturnOnUnmute) {
     EXPECT_EQ(Played("bed"), 2);
 }
 
+TEST_F(AudioTest, AStoppedSoundNeverStartsOrFreesItsVoice) {
+    engine::VoiceId early = audio.Play("coin");
+    audio.StopVoice(early);
+    const engine::VoiceId late = audio.Play("coin");
+    Frame();
+    EXPECT_EQ(Played("coin"), 1);
+    EXPECT_EQ(audio.ActiveVoices(), 1);
+    audio.StopVoice(late);
+    EXPECT_EQ(audio.ActiveVoices(), 0);
+}
+
 TEST_F(AudioTest, ABadCueIsRefusedWithItsPlaceAndReason) {
     struct Case {
         json cue;
