@@ -10,6 +10,9 @@ namespace engine {
 namespace {
 
 constexpr float kBackOff = 1e-4f;
+// Left between the capsule and a surface it slides along, beyond the sweep's own
+// tolerance: a corner's rounded edge turns its normal as the capsule goes round it.
+constexpr float kSeparation = 1e-3f;
 constexpr float kBelow = 0.05f; // normal.y above this: the contact is under the capsule
 constexpr int kIterations = 4;
 
@@ -55,6 +58,7 @@ struct MoveState {
                 const float l = glm::length(n);
                 n = l > 1e-5f ? n / l : -dir;
             }
+            pos += n * kSeparation;
             Vec3 rest = dir * (len - travel);
             rest -= n * glm::dot(rest, n);
             if (havePrev && glm::dot(rest, prev) < 0) {

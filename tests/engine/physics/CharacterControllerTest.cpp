@@ -4,6 +4,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -125,6 +127,33 @@ TEST_F(Controller, TerrainMeshIsSolid) {
     cc->Move({0, -5, 0});
     EXPECT_TRUE(cc->isGrounded);
     EXPECT_NEAR(pos().y, cc->skinWidth, 1e-2f);
+}
+
+TEST_F(Controller, SlidesRoundATurnedTreeAtEveryStickAngleThatIsNotIntoIt) {
+    // The lower ground and a tree of the shipped map: the trunk's obstacle turned
+    // 47 degrees, so walking east meets the tip of a corner.
+    Box("Lowland", {10, -0.5f, 5}, {1, 1, 1}).transform().SetLocalScale({150, 1, 110});
+    auto& tree = Box("Tree", {-11, 1.5f, 13}, {1.8f, 3, 1.8f});
+    tree.transform().SetRotation(glm::angleAxis(glm::radians(47.0f), Vec3{0, 1, 0}));
+    cc->stepOffset = 0.4f;
+    const Vec2 trunk{-11, 13};
+    for (float across : {-0.1f, -0.05f, 0.0f, 0.05f, 0.1f}) {
+        for (int angle = 0; angle < 360; ++angle) {
+            cc->transform().SetPosition({-14.5f, 0.3f, 13 + across});
+            cc->Move({0, -1, 0});
+            Walk({0.1f, 0, 0}, 30); // pressed against the corner
+            const Vec3 start = pos();
+            const Vec2 stick{std::cos(glm::radians(float(angle))), std::sin(glm::radians(float(angle)))};
+            if (glm::dot(stick, glm::normalize(trunk - Vec2{start.x, start.z})) >
+                std::cos(glm::radians(45.0f))) {
+                continue; // into the tree
+            }
+            Walk(Vec3{stick.x, 0, stick.y} * 0.1f, 10);
+            const float moved = glm::length(Vec2{pos().x - start.x, pos().z - start.z});
+            EXPECT_GT(moved, 0.4f) << "stick at " << angle << " degrees from (" << start.x << ", " << start.z
+                                   << ")";
+        }
+    }
 }
 
 } // namespace
