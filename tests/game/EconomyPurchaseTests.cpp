@@ -192,4 +192,44 @@ TEST_F(Purchase, HelperIsBoughtAtExactlyItsPriceSavedAndRegisteredOnceAfterARest
     EXPECT_EQ(CountEvents("upgrade_house_1"), 1);
 }
 
+// The price is checked again when the ring is full: a counter that fell during
+// the fill buys nothing and takes nothing.
+TEST_F(Purchase, APriceThatFallsOutOfReachDuringTheFillBuysNothing) {
+    engine::World world;
+    StartWith(world, [](PlayerData& data) {
+        data.buildData.GetObjectData(EObjectType::WaterMill1).Build();
+        data.buildData.GetObjectData(EObjectType::Income1).Build();
+        data.resourcesData.GetRes(EResourceType::Money).SetRes(70);
+        data.resourcesData.GetRes(EResourceType::Tree).SetRes(20);
+        data.missionIndex = AllMissionsDone; // no tour holds the player still
+    });
+    BuyHelperComponent& helperPad = *House(EObjectType::Income1).BuyHelper;
+    MillUpgradeComponent& millPad = *Mill(EObjectType::WaterMill1).MillUpgrade;
+    struct Case {
+        engine::Component& pad;
+        const ZoneFillerComponent& filler;
+        EResourceType resource;
+        const char* event;
+        std::function<bool()> bought;
+    };
+    const Case cases[] = {
+        {helperPad, *helperPad.ZoneFiller, EResourceType::Money, "upgrade_house_1",
+         [] { return Player().helpersData.GetObjectData(EObjectType::Income1).IsBuy(); }},
+        {millPad, *millPad.ZoneFiller, EResourceType::Tree, "upgrade_mill_1",
+         [] { return Player().upgradeData.GetMillLevel(EObjectType::WaterMill1) > 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        ASSERT_TRUE(WalkTo(world, c.pad.transform().position(), 0.5f)) << Where();
+        ASSERT_TRUE(RunUntil(
+            world, [&] { return c.filler.FillImage->gameObject().activeSelf(); }, 1.0f));
+        const int held = Res(c.resource).Res() - 1;
+        Res(c.resource).SetRes(held);
+        Run(world, 1.5f);
+        EXPECT_FALSE(c.bought());
+        EXPECT_EQ(Res(c.resource).Res(), held);
+        EXPECT_EQ(CountEvents(c.event), 0);
+    }
+}
+
 } // namespace
