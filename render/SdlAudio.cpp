@@ -31,6 +31,14 @@ int SdlAudioDevice::Open(std::string& whyNot) {
         return 0;
     }
     ownsSubsystem = true;
+    // Opening the default device of a driver that lists none fails anyway, and
+    // ALSA would first write its own complaints to the terminal.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        whyNot =
+            std::string("the ") + (driver != nullptr ? driver : "audio") + " driver lists no output device";
+        return 0;
+    }
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;

@@ -5,6 +5,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -121,6 +122,25 @@ TEST_F(AudioTest, AStoppedSoundNeverStartsOrFreesItsVoice) {
     EXPECT_EQ(audio.ActiveVoices(), 1);
     audio.StopVoice(late);
     EXPECT_EQ(audio.ActiveVoices(), 0);
+}
+
+TEST_F(AudioTest, WithoutADeviceTheGameRunsSilentAfterOneLogLine) {
+    struct Missing : engine::AudioDevice {
+        int Open(std::string& whyNot) override {
+            whyNot = "no card";
+            return 0;
+        }
+        void Start(engine::Mixer&) override { ADD_FAILURE() << "started without a device"; }
+        std::string Describe() const override { return "missing"; }
+    };
+    engine::LogCapture log;
+    EXPECT_FALSE(audio.AttachDevice(std::make_unique<Missing>()));
+    audio.Play("coin");
+    Frame();
+    EXPECT_FALSE(audio.HasDevice());
+    EXPECT_EQ(Played("coin"), 1); // still decided and recorded
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("no sound device (no card)"), std::string::npos);
 }
 
 TEST_F(AudioTest, ABadCueIsRefusedWithItsPlaceAndReason) {
