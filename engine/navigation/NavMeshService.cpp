@@ -385,24 +385,37 @@ bool NavMeshService::SamplePosition(const Vec3& p, float maxDistance, Vec3& out)
     return true;
 }
 
-float NavMeshService::PathLength(const Vec3& from, const Vec3& to) const {
+std::vector<Vec3> NavMeshService::FindPath(const Vec3& from, const Vec3& to) const {
     dtPolyRef a = 0, b = 0;
     Vec3 pa, pb;
     if (!impl->Nearest(from, a, pa) || !impl->Nearest(to, b, pb)) {
-        return -1;
+        return {};
     }
     dtPolyRef path[256];
     int npath = 0;
     impl->query->findPath(a, b, &pa.x, &pb.x, &impl->filter, path, &npath, 256);
     if (npath == 0 || path[npath - 1] != b) {
-        return -1;
+        return {};
     }
     float straight[256 * 3];
     int n = 0;
     impl->query->findStraightPath(&pa.x, &pb.x, path, npath, straight, nullptr, nullptr, &n, 256);
+    std::vector<Vec3> corners;
+    corners.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        corners.push_back(V(&straight[3 * i]));
+    }
+    return corners;
+}
+
+float NavMeshService::PathLength(const Vec3& from, const Vec3& to) const {
+    const std::vector<Vec3> corners = FindPath(from, to);
+    if (corners.empty()) {
+        return -1;
+    }
     float length = 0;
-    for (int i = 1; i < n; ++i) {
-        length += glm::distance(V(&straight[3 * (i - 1)]), V(&straight[3 * i]));
+    for (size_t i = 1; i < corners.size(); ++i) {
+        length += glm::distance(corners[i - 1], corners[i]);
     }
     return length;
 }

@@ -38,6 +38,9 @@ public:
 
     // Nearest point of the mesh within reach of p.
     bool SamplePosition(const Vec3& p, float maxDistance, Vec3& out) const;
+    // Corners of the shortest path on the mesh, from the mesh point nearest
+    // `from` to the one nearest `to`; empty when there is none.
+    std::vector<Vec3> FindPath(const Vec3& from, const Vec3& to) const;
     // Length of the shortest path, or a negative value when there is none.
     float PathLength(const Vec3& from, const Vec3& to) const;
 
