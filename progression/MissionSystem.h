@@ -35,6 +35,8 @@ private:
     void TryGetMission();
     bool TryCompleteMission();
     void CheckMissionProgress(EMissionType type);
+    // A money mission's progress is the money held.
+    void FollowHeldMoney();
     void CompleteMission();
     void Claim();
     void Subscribe();

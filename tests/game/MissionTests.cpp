@@ -159,11 +159,22 @@ TEST_F(MissionChain, TakeUpCompletesAtOnceOnlyWhenTheGoalIsAlreadyMet) {
         {"not built", Mission("Build", "BuildWaterMill1", 1, 1), [](PlayerData&) {}, false},
         {"already upgraded", Mission("Upgrade", "UpgradeWaterMill1", 1, 1),
          [](PlayerData& p) { p.upgradeData.AddMillLevel(EObjectType::WaterMill1); }, true},
+        // Closed with the goal reached but the reward unclaimed: the window opens again.
+        {"ten reports saved, three held", Mission("GetResource", "GetTree", 10, 1),
+         [](PlayerData& p) {
+             p.missionValue = 10;
+             p.resourcesData.GetRes(EResourceType::Tree).SetRes(3);
+         },
+         true},
+        {"a hundred money held of a hundred", Mission("GetResource", "GetMoney", 100, 1),
+         [](PlayerData& p) { p.resourcesData.GetRes(EResourceType::Money).SetRes(100); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         json mission = c.mission;
-        mission["resourceType"] = "Tree";
+        if (mission["missionType"] != "GetMoney") {
+            mission["resourceType"] = "Tree";
+        }
         mission["objectType"] = "WaterMill1";
         mission["cameraTargets"] = {"tourStop"};
         engine::PreferenceStore::Current().DeleteAll();
@@ -188,6 +199,32 @@ TEST_F(MissionChain, TakeUpCompletesAtOnceOnlyWhenTheGoalIsAlreadyMet) {
             EXPECT_TRUE(Missions(world).RewardOpen());
         }
     }
+}
+
+// Money comes in batches, so a money mission shows and counts the money held,
+// in the HUD's units; batch reports do not step it.
+TEST_F(MissionChain, MoneyMissionFollowsTheMoneyHeld) {
+    PlayerData stored;
+    stored.resourcesData.GetRes(EResourceType::Money).SetRes(30);
+    StoreProgress(stored);
+    engine::World world;
+    AddMissions(world, "Money", json::array({Mission("GetResource", "GetMoney", 100, 5)}));
+    LoadScene(world, SystemsWithMissions("Money"));
+    const MissionTitleWindow& banner = Hud(world).MissionTitle();
+    Resource& money = Player().resourcesData.GetRes(EResourceType::Money);
+    const std::pair<int, const char*> steps[] = {
+        {30, "30/100"}, {70, "70/100"}, {40, "40/100"}, {99, "99/100"}};
+    for (const auto& [held, shown] : steps) {
+        money.SetRes(held);
+        Report(EMissionType::GetMoney); // one batch report: no step of its own
+        EXPECT_EQ(banner.missionCountText->text, shown);
+        EXPECT_FLOAT_EQ(banner.progressSlider->value(), static_cast<float>(held));
+        EXPECT_FALSE(Missions(world).RewardOpen());
+    }
+    money.SetRes(130);
+    EXPECT_EQ(banner.missionCountText->text, "100/100");
+    EXPECT_TRUE(Missions(world).RewardOpen());
+    EXPECT_EQ(SavedProgress()->missionValue, 100);
 }
 
 TEST_F(MissionChain, ProgressAndStartGrantsComeBackAfterARestart) {
