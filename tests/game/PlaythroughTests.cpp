@@ -93,11 +93,11 @@ TEST_F(Playthrough, FreshSaveCollectsWoodBuildsTheFirstMillAndTheFirstHouse) {
     EXPECT_TRUE(Built(EObjectType::WaterMill1));
     EXPECT_EQ(Hud().EnergyText()->text, "2"); // the mill's 4 less the house's 2
     EXPECT_EQ(Player().missionIndex, 3);
-    // Rewards of 10, 20 and 20, and one piece (10) from the house's pile: the wire
+    // Rewards of 10, 20 and 40, and one piece (10) from the house's pile: the wire
     // tutorial powered the house during the tour, and the player stands in it when it rises.
     RunUntil(
         world, [] { return false; }, 1);
-    EXPECT_EQ(Res(EResourceType::Money).Res(), 60);
+    EXPECT_EQ(Res(EResourceType::Money).Res(), 80);
 
     // Every step of the way was heard, and no cue the game asked for is missing from the bank.
     const engine::AudioRecord& heard = world.GetService<engine::AudioService>().Record();
