@@ -24,13 +24,17 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     Session session(options);
     engine::World& world = session.world();
     const int writeFailuresBefore = StoreWriteFailures();
+    const ScreenMap screen = ScreenMap::Of(world);
+    if (script) {
+        script->CheckTargets(screen);
+    }
 
     const int frames = HeadlessFrames(options);
     const auto dt = static_cast<float>(options.dt);
     for (int i = 0; i < frames && !world.quitRequested() && !world.fatalError(); ++i) {
         if (script) {
             // Events at time t take effect in the frame that starts at t.
-            script->Feed(world.input(), world.time().unscaledTime);
+            script->Feed(world.input(), world.time().unscaledTime, screen);
         }
         world.Tick(dt);
     }

@@ -1,8 +1,12 @@
 #include "app/InputScript.h"
 
 #include "app/NumberText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +15,7 @@ namespace app {
 
 InputScript InputScript::Parse(std::istream& in, const std::string& label) {
     InputScript script;
+    script.label = label;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -27,6 +32,7 @@ InputScript InputScript::Parse(std::istream& in, const std::string& label) {
             throw std::runtime_error(label + ":" + std::to_string(number) + ": " + why);
         };
         InputEvent e;
+        e.line = number;
         const std::optional<double> time = ParseNumber<double>(timeText);
         if (!time || *time < 0) {
             fail("bad time \"" + timeText + "\"");
@@ -68,7 +74,22 @@ InputScript InputScript::Parse(std::istream& in, const std::string& label) {
             e.kind = action == "press"     ? InputEvent::Kind::Press
                      : action == "release" ? InputEvent::Kind::Release
                                            : InputEvent::Kind::Tap;
-            e.value = point();
+            std::string where;
+            const auto mark = words.tellg();
+            words >> where;
+            if (!where.empty() && where[0] == '@') {
+                e.target = where.substr(1);
+                if (e.target.empty()) {
+                    fail(action + " @ needs the name of a UI element");
+                }
+            } else if (where == "ref") {
+                e.reference = true;
+                e.value = point();
+            } else {
+                words.clear();
+                words.seekg(mark);
+                e.value = point();
+            }
         } else {
             fail("unknown action \"" + action + "\"");
         }
@@ -97,7 +118,94 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
     return Parse(in, file.string());
 }
 
-void InputScript::Feed(engine::InputState& input, double time) {
+void InputScript::Add(const InputEvent& e) {
+    if (!list.empty() && e.time < list.back().time) {
+        throw std::logic_error("input events must be added in time order");
+    }
+    list.push_back(e);
+}
+
+std::string InputScript::Line(const InputEvent& e) {
+    char buffer[160];
+    const char* action = "stick";
+    switch (e.kind) {
+    case InputEvent::Kind::Stick:
+        action = "stick";
+        break;
+    case InputEvent::Kind::Press:
+        action = "press";
+        break;
+    case InputEvent::Kind::Release:
+        action = "release";
+        break;
+    case InputEvent::Kind::Tap:
+        action = "tap";
+        break;
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp:
+        std::snprintf(buffer, sizeof buffer, "%.17g key %s %s", e.time,
+                      e.kind == InputEvent::Kind::KeyDown ? "down" : "up",
+                      std::string(engine::KeyName(e.key)).c_str());
+        return buffer;
+    }
+    if (!e.target.empty()) {
+        std::snprintf(buffer, sizeof buffer, "%.17g %s @", e.time, action);
+        return buffer + e.target;
+    }
+    // Enough digits that the numbers read back bit for bit.
+    std::snprintf(buffer, sizeof buffer, "%.17g %s %s%.9g %.9g", e.time, action, e.reference ? "ref " : "",
+                  static_cast<double>(e.value.x), static_cast<double>(e.value.y));
+    return buffer;
+}
+
+ScreenMap ScreenMap::Of(engine::World& world) {
+    ScreenMap map;
+    map.size = world.screenSize();
+    map.find = [&world](const std::string& name) -> std::optional<engine::Vec2> {
+        const engine::RectTransform* first = nullptr;
+        const engine::RectTransform* shown = nullptr;
+        world.scene().ForEachObject([&](engine::GameObject& object) {
+            if (shown != nullptr || object.name != name) {
+                return;
+            }
+            if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
+                first = first != nullptr ? first : rect;
+                shown = object.activeInHierarchy() ? rect : nullptr;
+            }
+        });
+        const engine::RectTransform* rect = shown != nullptr ? shown : first;
+        if (rect == nullptr) {
+            return std::nullopt;
+        }
+        return rect->Rect().center();
+    };
+    return map;
+}
+
+engine::Vec2 InputScript::PointerAt(const InputEvent& e, const ScreenMap& screen) const {
+    if (!e.target.empty()) {
+        if (auto at = screen.find ? screen.find(e.target) : std::nullopt) {
+            return *at;
+        }
+        throw std::runtime_error(label + ":" + std::to_string(e.line) + ": no UI element named \"" +
+                                 e.target + "\"");
+    }
+    if (e.reference) {
+        return {e.value.x * screen.size.x / ScreenMap::ReferenceWidth,
+                e.value.y * screen.size.y / ScreenMap::ReferenceHeight};
+    }
+    return e.value;
+}
+
+void InputScript::CheckTargets(const ScreenMap& screen) const {
+    for (const InputEvent& e : list) {
+        if (!e.target.empty()) {
+            PointerAt(e, screen);
+        }
+    }
+}
+
+void InputScript::Feed(engine::InputState& input, double time, const ScreenMap& screen) {
     if (releasePending) {
         input.ReleasePointer(0);
         releasePending = false;
@@ -115,15 +223,15 @@ void InputScript::Feed(engine::InputState& input, double time) {
             input.ReleaseKey(e.key);
             break;
         case InputEvent::Kind::Press:
-            input.SetPointerPosition(e.value);
+            input.SetPointerPosition(PointerAt(e, screen));
             input.PressPointer(0);
             break;
         case InputEvent::Kind::Release:
-            input.SetPointerPosition(e.value);
+            input.SetPointerPosition(PointerAt(e, screen));
             input.ReleasePointer(0);
             break;
         case InputEvent::Kind::Tap:
-            input.SetPointerPosition(e.value);
+            input.SetPointerPosition(PointerAt(e, screen));
             input.PressPointer(0);
             releasePending = true;
             break;

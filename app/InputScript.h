@@ -7,10 +7,19 @@
 //   2.0  press 540 300    pointer press at a screen point (pixels, bottom-left origin)
 //   2.1  release 540 300
 //   3.0  tap 540 300      press now, release on the next frame
+//   4.0  tap @Claim       the centre of the UI element named Claim
+//   5.0  tap ref 540 960  a point of the 1080x1920 reference screen, scaled
+//                         to the actual one (also for press and release)
 #include "engine/core/Input.h"
 
+namespace engine {
+class World;
+} // namespace engine
+
 #include <filesystem>
+#include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +31,20 @@ struct InputEvent {
     Kind kind = Kind::Stick;
     engine::Vec2 value{0};
     engine::Key key = engine::Key::Unknown;
+    std::string target;     // pointer events: the UI element named by "@Name"
+    bool reference = false; // pointer events: `value` is on the reference screen
+    int line = 0;           // where it was read, for errors
+};
+
+// Where pointer events land on the actual screen.
+struct ScreenMap {
+    static constexpr float ReferenceWidth = 1080, ReferenceHeight = 1920;
+    engine::Vec2 size{ReferenceWidth, ReferenceHeight};
+    // The centre of the UI element of that name, in pixels; none when there is no such element.
+    std::function<std::optional<engine::Vec2>(const std::string&)> find;
+
+    // The world's screen, and its UI elements by name.
+    static ScreenMap Of(engine::World& world);
 };
 
 class InputScript {
@@ -30,12 +53,23 @@ public:
     static InputScript Parse(std::istream& in, const std::string& label);
     static InputScript Load(const std::filesystem::path& file);
 
-    // Feeds every event due by `time` that was not fed yet.
-    void Feed(engine::InputState& input, double time);
+    // Feeds every event due by `time` that was not fed yet. Throws
+    // std::runtime_error naming the file and line of an unknown element.
+    void Feed(engine::InputState& input, double time, const ScreenMap& screen = {});
+    // Every "@Name" of the script names an element of the screen; else throws as Feed would.
+    void CheckTargets(const ScreenMap& screen) const;
+    // Appends an event made while running (a recorded bot); its time must not
+    // be before the last one's.
+    void Add(const InputEvent& e);
+    // The event as one script line that parses back to the same event.
+    static std::string Line(const InputEvent& e);
     const std::vector<InputEvent>& events() const { return list; }
 
 private:
+    engine::Vec2 PointerAt(const InputEvent& e, const ScreenMap& screen) const;
+
     std::vector<InputEvent> list;
+    std::string label;
     size_t next = 0;
     bool releasePending = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
 #include "engine/signals/SignalHub.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/GameTypes.h"
 
 #include <stdexcept>
@@ -19,6 +20,8 @@ Session::Session(const Options& options) {
     ownsLogFile = !options.logFile.empty();
     if (!options.dataDir.empty()) {
         engine::SetDataDirectory(options.dataDir);
+        // A store opened earlier in this process belongs to another folder.
+        engine::PreferenceStore::SetCurrent(nullptr);
     }
     RegisterGameTypes();
     engine::WorldOptions worldOptions;

@@ -1,16 +1,82 @@
 #include "app/StateDump.h"
 
 #include "engine/audio/AudioService.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/Bootstrap.h"
 #include "framework/FrameworkDump.h"
+#include "interface/GameUIScreen.h"
+#include "model/GameData.h"
+#include "model/PlayerData.h"
 #include "model/PlayerDataDump.h"
+#include "player/CameraController.h"
 #include "player/PlayerComponent.h"
+#include "progression/MissionObject.h"
+#include "progression/MissionSystem.h"
+#include "progression/UpgradeUIScreen.h"
 
 #include <fstream>
 #include <ostream>
 
 namespace app {
+namespace {
+
+bool Shown(const engine::GameObject* root) {
+    return root != nullptr && root->activeInHierarchy() && root->transform().localScale().x > 0.001f;
+}
+
+// What the player faces: the mission, whether they may walk, the open windows
+// and whether a camera tour has the screen.
+nlohmann::json DumpGameView(engine::World& world, const Corvel::Bootstrap* bootstrap) {
+    if (bootstrap == nullptr || bootstrap->PlayerData() == nullptr) {
+        return nullptr;
+    }
+    const PlayerData& player = *bootstrap->PlayerData();
+    nlohmann::json view;
+    const auto* missions = world.scene().FindObjectOfType<MissionSystem>(true);
+    const MissionObject* mission = missions != nullptr ? missions->CurrentMission() : nullptr;
+    if (mission != nullptr) {
+        view["mission"] = {{"index", player.missionIndex},
+                           {"text", mission->description},
+                           {"kind", EnumName(mission->missionType)},
+                           {"generalKind", EnumName(mission->generalMissionType)},
+                           {"count", mission->count},
+                           {"value", player.missionValue},
+                           {"reward", mission->rewardCount}};
+    } else {
+        view["mission"] = nullptr;
+    }
+    const GameData* game = bootstrap->GameData();
+    view["canMove"] = game != nullptr && game->canMove;
+    nlohmann::json windows = nlohmann::json::array();
+    if (const auto* hud = world.scene().FindObjectOfType<GameUIScreen>(true)) {
+        if (Shown(hud->MissionTitle().window.Get())) {
+            windows.push_back("MissionBanner");
+        }
+        if (Shown(hud->MissionWindow().window.Get())) {
+            windows.push_back("MissionReward");
+        }
+        if (Shown(hud->ExchangeWindow().window.Get())) {
+            windows.push_back("Exchange");
+        }
+    }
+    if (const auto* upgrades = world.scene().FindObjectOfType<UpgradeUIScreen>(true);
+        upgrades != nullptr && Shown(upgrades->UpgradesWindow())) {
+        windows.push_back("Upgrades");
+    }
+    view["windows"] = windows;
+    bool touring = false;
+    if (const CameraController* cameras = CameraController::Instance()) {
+        const engine::VirtualCamera* live = world.GetService<engine::CameraBrain>().Live();
+        touring = live != nullptr && live != cameras->followCamera.Get();
+    }
+    view["cameraTour"] = touring;
+    return view;
+}
+
+} // namespace
 
 nlohmann::json DumpState(engine::World& world) {
     nlohmann::json out;
@@ -31,6 +97,7 @@ nlohmann::json DumpState(engine::World& world) {
         out["playerPosition"] = {p.x, p.y, p.z};
     }
     out["audio"] = world.GetService<engine::AudioService>().Dump();
+    out["game"] = DumpGameView(world, bootstrap);
     auto& prefs = engine::PreferenceStore::Current();
     out["preferences"] = {{"saveKey", prefs.HasKey("saveKey")},
                           {"saveKeyLength", prefs.GetString("saveKey", "").size()}};

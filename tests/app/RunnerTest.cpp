@@ -59,6 +59,10 @@ TEST(OptionsTest, RejectsBadArgumentsByName) {
         {{"--headless", "--screenshot", "a.png"}, "--screenshot only applies to the window"},
         {{"--size", "100"}, "--size: expected WIDTHxHEIGHT"},
         {{"events", "--frames", "2"}, "events: unknown argument"},
+        {{"--report", "out"}, "--report belongs to the autoplay command"},
+        {{"autoplay", "--frames", "2"}, "--frames is not an autoplay option"},
+        {{"autoplay", "--until-mission", "0"}, "--until-mission: must be 1 or more"},
+        {{"autoplay", "--minutes", "-3"}, "--minutes: must be a positive number"},
     };
     for (const auto& [args, expected] : cases) {
         const std::string said = UsageErrorOf(args);
@@ -113,6 +117,41 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
         }
+    }
+}
+
+// Screen-independent forms: a named element's centre, and reference-screen
+// points scaled to the actual screen; a recorded line reads back the same.
+TEST(InputScriptTest, NamedElementsAndReferencePointsLandOnTheActualScreen) {
+    std::istringstream text("0 tap @Claim\n1 press ref 540 960\n2 release ref 1080 0\n3 tap @Nope\n");
+    auto script = app::InputScript::Parse(text, "s.txt");
+    app::ScreenMap half;
+    half.size = {540, 960};
+    half.find = [](const std::string& name) -> std::optional<engine::Vec2> {
+        return name == "Claim" ? std::optional(engine::Vec2{100, 200}) : std::nullopt;
+    };
+    engine::InputState input;
+    const std::pair<double, engine::Vec2> expected[] = {{0, {100, 200}}, {1, {270, 480}}, {2, {540, 0}}};
+    for (const auto& [time, at] : expected) {
+        script.Feed(input, time, half);
+        input.BeginFrame();
+        EXPECT_EQ(input.mousePosition(), at) << time;
+    }
+    try {
+        script.Feed(input, 3, half);
+        ADD_FAILURE() << "an unknown element was tapped";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "s.txt:4: no UI element named \"Nope\"");
+    }
+    EXPECT_THROW(script.CheckTargets(half), std::runtime_error);
+    for (const auto& e : script.events()) {
+        std::istringstream line(app::InputScript::Line(e));
+        const auto back = app::InputScript::Parse(line, "line").events().at(0);
+        EXPECT_EQ(back.time, e.time);
+        EXPECT_EQ(back.kind, e.kind);
+        EXPECT_EQ(back.value, e.value);
+        EXPECT_EQ(back.target, e.target);
+        EXPECT_EQ(back.reference, e.reference);
     }
 }
 
