@@ -28,6 +28,7 @@ const char* Usage() {
     return R"(usage: millstead [options]            open the game in a window
        millstead --headless [options] run the game without a window
        millstead events [--data-dir DIR] print the recorded analytics events
+       millstead autoplay [options]   play the mission chain with the bot, headless
 
 options:
   --scene PATH        scene file to load (default: build index 0)
@@ -44,6 +45,12 @@ options:
   --size WxH          (window) window size in pixels
   --profile           (window) report frame times at exit
   --help              show this text
+
+autoplay options (also --seed, --data-dir, --dt, --log):
+  --report DIR        write summary.json, timeline.csv and report.html to DIR
+  --until-mission K   stop once K missions of the chain are claimed
+  --minutes M         give up after M simulated minutes (default 60)
+  --record FILE       write the bot's input as a script for --input
 )";
 }
 
@@ -52,6 +59,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     size_t i = 0;
     if (!args.empty() && args[0] == "events") {
         o.mode = Mode::Events;
+        i = 1;
+    } else if (!args.empty() && args[0] == "autoplay") {
+        o.mode = Mode::Autoplay;
         i = 1;
     }
     std::set<std::string> given;
@@ -73,7 +83,29 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (a.rfind("--", 0) == 0 && !given.insert(a).second) {
             throw UsageError{a + " is given twice"};
         }
-        if (a == "--headless") {
+        const bool autoplayFlag =
+            a == "--report" || a == "--until-mission" || a == "--minutes" || a == "--record";
+        if (autoplayFlag != (o.mode == Mode::Autoplay) &&
+            (autoplayFlag || a == "--headless" || a == "--frames" || a == "--seconds" || a == "--input" ||
+             a == "--screenshot" || a == "--size" || a == "--profile" || a == "--scene")) {
+            throw UsageError{
+                a + (autoplayFlag ? " belongs to the autoplay command" : " is not an autoplay option")};
+        }
+        if (a == "--report") {
+            o.reportDir = value(a);
+        } else if (a == "--record") {
+            o.recordFile = value(a);
+        } else if (a == "--until-mission") {
+            o.untilMission = Number<int>(a, value(a));
+            if (*o.untilMission < 1) {
+                throw UsageError{"--until-mission: must be 1 or more"};
+            }
+        } else if (a == "--minutes") {
+            o.minutes = Number<double>(a, value(a));
+            if (!std::isfinite(*o.minutes) || *o.minutes <= 0) {
+                throw UsageError{"--minutes: must be a positive number"};
+            }
+        } else if (a == "--headless") {
             o.mode = Mode::Headless;
         } else if (a == "--scene") {
             o.scene = value(a);

@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class Mode { Desktop, Headless, Events, Help };
+enum class Mode { Desktop, Headless, Events, Autoplay, Help };
 
 struct Options {
     Mode mode = Mode::Desktop;
@@ -25,6 +25,11 @@ struct Options {
     bool mute = false;
     int width = 0;
     int height = 0;
+    // autoplay
+    std::string reportDir;
+    std::string recordFile;
+    std::optional<int> untilMission;
+    std::optional<double> minutes;
 };
 
 // Throws UsageError with a message naming the bad argument.

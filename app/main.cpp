@@ -1,4 +1,5 @@
 // millstead: the game in a window, or headless for tests and scripts.
+#include "app/AutoplayRunner.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
             return 0;
         case app::Mode::Events:
             return PrintEvents(options);
+        case app::Mode::Autoplay:
+            return app::RunAutoplay(options, std::cout, std::cerr);
         case app::Mode::Headless:
             return app::RunHeadless(options, std::cout, std::cerr);
         case app::Mode::Desktop:

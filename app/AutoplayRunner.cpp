@@ -1,0 +1,128 @@
+#include "app/AutoplayRunner.h"
+
+#include "app/InputScript.h"
+#include "app/Session.h"
+#include "app/StateDump.h"
+#include "autoplay/Bot.h"
+#include "autoplay/PlayLog.h"
+#include "autoplay/ReportWriter.h"
+#include "autoplay/ScreenReader.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+namespace app {
+namespace {
+
+constexpr double DefaultMinutes = 60;
+
+// The bot's answer as script events, so that a recording replays through
+// exactly the path the bot's own input took.
+void Translate(const autoplay::BotInput& in, double time, engine::Vec2& stick, InputScript& script) {
+    if (in.stick != stick) {
+        stick = in.stick;
+        InputEvent e;
+        e.time = time;
+        e.kind = InputEvent::Kind::Stick;
+        e.value = stick;
+        script.Add(e);
+    }
+    if (in.tap) {
+        InputEvent e;
+        e.time = time;
+        e.kind = InputEvent::Kind::Tap;
+        e.value = *in.tap;
+        script.Add(e);
+    }
+}
+
+bool WriteRecord(const std::string& file, const InputScript& script, std::ostream& err) {
+    std::ofstream out(file);
+    out << "# millstead autoplay input: replay with --headless --input " << file << "\n";
+    for (const InputEvent& e : script.events()) {
+        out << InputScript::Line(e) << "\n";
+    }
+    if (!out) {
+        err << "millstead: " << file << ": cannot write the recorded input\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
+    Session session(options);
+    engine::World& world = session.world();
+    autoplay::Bot bot(world);
+    autoplay::PlayLog log;
+    autoplay::ScreenReader reader;
+    InputScript script;
+    engine::Vec2 stick{0};
+    const double limit = options.minutes.value_or(DefaultMinutes) * 60;
+    const auto dt = static_cast<float>(options.dt);
+
+    std::string failure;
+    autoplay::Activity lastActivity = autoplay::Activity::Waiting;
+    while (true) {
+        const autoplay::Sight sight = reader.Read(world);
+        log.Observe(world, sight, lastActivity);
+        if (log.ChainFinished() || (options.untilMission && log.MissionIndex() >= *options.untilMission)) {
+            break;
+        }
+        if (const auto& stalled = bot.Failure()) {
+            failure = *stalled;
+            break;
+        }
+        if (sight.time >= limit) {
+            failure = "mission \"" + sight.banner.text + "\": " + bot.CurrentTask().what +
+                      ": out of time after " + std::to_string(static_cast<int>(limit / 60)) +
+                      " simulated minutes";
+            break;
+        }
+        if (world.quitRequested()) {
+            failure = "the game quit";
+            break;
+        }
+        const double time = world.time().unscaledTime;
+        Translate(bot.Step(sight), time, stick, script);
+        lastActivity = bot.CurrentActivity();
+        script.Feed(world.input(), time);
+        world.Tick(dt);
+    }
+
+    bool written = true;
+    if (!options.dumpState.empty()) {
+        const std::string text = DumpState(world).dump(2) + "\n";
+        if (options.dumpState == "-") {
+            out << text;
+        } else if (!(std::ofstream(options.dumpState) << text)) {
+            err << "millstead: " << options.dumpState << ": cannot write the state dump\n";
+            written = false;
+        }
+    }
+    if (!options.recordFile.empty()) {
+        written = WriteRecord(options.recordFile, script, err) && written;
+    }
+    if (!options.reportDir.empty()) {
+        try {
+            autoplay::WriteReport(options.reportDir, log, failure);
+        } catch (const std::exception& e) {
+            err << "millstead: " << e.what() << "\n";
+            written = false;
+        }
+    }
+    if (!failure.empty()) {
+        err << "millstead autoplay: " << failure << "\n";
+        return 1;
+    }
+    if (options.dumpState == "-") {
+        return written ? 0 : 1;
+    }
+    out << "millstead autoplay: " << log.MissionIndex() << " missions claimed in "
+        << std::lround(log.Totals().time) << " simulated seconds\n";
+    return written ? 0 : 1;
+}
+
+} // namespace app

@@ -1,0 +1,67 @@
+#pragma once
+// The player the bot plays: each frame it looks at the screen, keeps to the
+// task the strategy chose, and answers with a stick direction and, now and
+// then, a tap. It notices when nothing moves forward for five minutes.
+#include "autoplay/MissionStrategy.h"
+#include "autoplay/Sight.h"
+#include "autoplay/StickSteering.h"
+#include "autoplay/Task.h"
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+} // namespace engine
+
+namespace autoplay {
+
+struct BotInput {
+    engine::Vec2 stick{0};
+    std::optional<engine::Vec2> tap; // screen pixels
+};
+
+class Bot {
+public:
+    static constexpr double StallSeconds = 300;
+
+    explicit Bot(engine::World& world) : world(world) {}
+
+    BotInput Step(const Sight& sight);
+
+    const Task& CurrentTask() const { return task; }
+    // Walking while the stick is held, else what the task stands for.
+    Activity CurrentActivity() const { return activity; }
+    // Set once nothing has moved forward for StallSeconds: what was tried and why it failed.
+    const std::optional<std::string>& Failure() const { return failure; }
+
+private:
+    BotInput Carry(const Sight& s);
+    engine::Vec2 WalkTo(const Sight& s, engine::Vec3 goal, float reach);
+    void WatchProgress(const Sight& s);
+    static bool Inside(const Sight& s, const Task& t, float margin);
+
+    engine::World& world;
+    MissionStrategy strategy;
+    StickSteering steering;
+    Task task;
+    Activity activity = Activity::Waiting;
+    std::optional<std::string> failure;
+
+    engine::Vec3 plannedGoal{1e9f};
+    double plannedAt = -1;
+    double lastTap = -1;
+    // Standing in a spot: since when, and when anything last changed there.
+    double settledAt = -1;
+    double lastChange = -1;
+    double stepOutUntil = -1;
+    int lastLoad = -1, lastMoney = -1;
+
+    // Progress watch.
+    double progressAt = 0;
+    long long progressMark = -1;
+    int moneyPeak = 0;
+    std::string lastBanner;
+};
+
+} // namespace autoplay

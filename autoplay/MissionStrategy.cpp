@@ -1,0 +1,354 @@
+#include "autoplay/MissionStrategy.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <limits>
+
+namespace autoplay {
+namespace {
+
+// Heights differ this much: the place is on the other level of the map.
+constexpr float OtherLevel = 5;
+// A sale or a pile is worth the walk once it brings this much.
+constexpr int WorthwhileMoney = 20;
+constexpr int PieceWorth = 10; // money shown above the player per piece taken
+
+float Flat(engine::Vec3 a, engine::Vec3 b) {
+    return glm::length(engine::Vec2{a.x - b.x, a.z - b.z});
+}
+
+std::string Name(EResourceType type) {
+    return type == EResourceType::Money ? "money" : type == EResourceType::Tree ? "wood" : "stone";
+}
+
+Task Waiting(Activity activity, const std::string& what) {
+    Task t;
+    t.kind = Task::Kind::Wait;
+    t.activity = activity;
+    t.what = what;
+    return t;
+}
+
+Task Tapping(engine::Vec2 at, const std::string& what) {
+    Task t;
+    t.kind = Task::Kind::Tap;
+    t.tapAt = at;
+    t.activity = Activity::Waiting;
+    t.what = what;
+    return t;
+}
+
+template <class T> const T* Nearest(const std::vector<T>& list, engine::Vec3 from) {
+    const T* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const T& item : list) {
+        const float d = glm::distance(item.position, from);
+        if (d < bestDistance) {
+            best = &item;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+int SellValue(const Sight& s) {
+    return s.wood * 2 + s.stone * 3;
+}
+
+} // namespace
+
+MissionView ReadMission(const std::string& text) {
+    MissionView view;
+    auto starts = [&](const char* word) { return text.rfind(word, 0) == 0; };
+    if (starts("Collect")) {
+        view.kind = MissionView::Kind::Collect;
+        if (text.find("Wood") != std::string::npos) {
+            view.resource = EResourceType::Tree;
+        } else if (text.find("Stone") != std::string::npos) {
+            view.resource = EResourceType::Stone;
+        }
+    } else if (starts("Build")) {
+        view.kind = MissionView::Kind::Build;
+    } else if (starts("Upgrade")) {
+        view.kind = MissionView::Kind::Upgrade;
+    }
+    return view;
+}
+
+long long MissionStrategy::Key(engine::Vec3 p) {
+    return static_cast<long long>(std::lround(p.x * 10)) * 100000 + std::lround(p.z * 10);
+}
+
+std::optional<Task> MissionStrategy::UseWindows(const Sight& s) {
+    if (s.rewardOpen) {
+        if (s.claimButton) {
+            return Tapping(*s.claimButton, "claiming the reward");
+        }
+        return Waiting(Activity::Waiting, "waiting for the reward window");
+    }
+    if (s.exchangeOpen) {
+        if (s.sellAllButton) {
+            return Tapping(*s.sellAllButton, "selling everything at the exchanger");
+        }
+        if (s.exchangeCloseButton) {
+            return Tapping(*s.exchangeCloseButton, "closing the exchange window");
+        }
+        return Waiting(Activity::Selling, "waiting at the exchange window");
+    }
+    if (s.upgradesOpen) {
+        for (const auto& [type, at] : s.upgradeButtons) {
+            if (type == EUpgradeType::PlayerCapacity) {
+                upgradeVisitMoney = -1;
+                return Tapping(at, "buying carrying capacity");
+            }
+        }
+        upgradeVisitMoney = s.money;
+        if (s.upgradesCloseButton) {
+            return Tapping(*s.upgradesCloseButton, "closing the upgrade window");
+        }
+        return Waiting(Activity::Upgrading, "waiting at the upgrade window");
+    }
+    return std::nullopt;
+}
+
+Task MissionStrategy::Reach(const Sight& s, const Spot& spot, Activity activity, const std::string& what) {
+    if (std::abs(spot.position.y - s.player.y) > OtherLevel) {
+        if (s.riding) {
+            return Waiting(Activity::Riding, "riding the elevator to " + what);
+        }
+        if (!s.elevatorPad) {
+            return Waiting(Activity::Waiting, what + ", on the other level, with no working elevator");
+        }
+        if (std::abs(s.elevatorPad->position.y - s.player.y) > OtherLevel) {
+            return Waiting(Activity::Waiting, what + ", with the elevator platform on the other level");
+        }
+        Task t;
+        t.kind = Task::Kind::Visit;
+        t.where = s.elevatorPad->position;
+        t.halfSize = s.elevatorPad->halfSize;
+        t.activity = Activity::Riding;
+        t.what = "riding the elevator on the way to " + what;
+        return t;
+    }
+    Task t;
+    t.kind = Task::Kind::Visit;
+    t.where = spot.position;
+    t.halfSize = spot.halfSize;
+    t.activity = activity;
+    t.what = what;
+    return t;
+}
+
+Task MissionStrategy::Mine(const Sight& s, EResourceType resource, const std::string& forWhat) {
+    const MiningSpot* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const MiningSpot& place : s.mining) {
+        if (place.resource != resource || !place.standing) {
+            continue;
+        }
+        if (auto it = avoided.find(Key(place.position)); it != avoided.end() && it->second > s.time) {
+            continue;
+        }
+        // Same level first: the elevator is a long way round.
+        const float d = Flat(place.position, s.player) +
+                        (std::abs(place.position.y - s.player.y) > OtherLevel ? 1000.0f : 0.0f);
+        if (d < bestDistance) {
+            best = &place;
+            bestDistance = d;
+        }
+    }
+    const std::string what = "mining " + Name(resource) + " for " + forWhat;
+    if (best == nullptr) {
+        return Waiting(Activity::Waiting, what + ": every place is cut down");
+    }
+    if (std::abs(best->position.y - s.player.y) > OtherLevel) {
+        Spot spot;
+        spot.position = best->position;
+        return Reach(s, spot, Activity::Mining, what);
+    }
+    Task t;
+    t.kind = Task::Kind::Stand;
+    t.where = best->position;
+    t.activity = Activity::Mining;
+    t.what = what;
+    return t;
+}
+
+Task MissionStrategy::Sell(const Sight& s) {
+    return Reach(s, *s.exchanger, Activity::Selling, "selling wood and stone at the exchanger");
+}
+
+std::optional<Task> MissionStrategy::BuyCapacity(const Sight& s, bool needed) {
+    if (!s.upgradeHouse || (!needed && std::abs(s.upgradeHouse->position.y - s.player.y) > OtherLevel)) {
+        return std::nullopt;
+    }
+    if (!needed && (upgradeVisitMoney < 0 ? s.money < 60 : s.money < upgradeVisitMoney + 40)) {
+        return std::nullopt;
+    }
+    if (needed && upgradeVisitMoney >= 0 && s.money <= upgradeVisitMoney) {
+        return std::nullopt; // it could not be paid last time either: earn first
+    }
+    return Reach(s, *s.upgradeHouse, Activity::Upgrading, "buying carrying capacity at the upgrade house");
+}
+
+// Wood or stone in hand for a payment of `wanted`; the task that gets it, or a
+// Visit of nothing (kind Wait with empty what) when enough is held.
+Task MissionStrategy::Gather(const Sight& s, EResourceType resource, int wanted, const std::string& forWhat) {
+    const int held = s.Held(resource);
+    const int room = s.capacity - s.load;
+    if (held >= wanted || (room <= 0 && held > 0)) {
+        return Waiting(Activity::Waiting, ""); // ready to pay
+    }
+    if (room <= 0) {
+        // The hands are full of the other resource.
+        if (s.exchanger) {
+            return Sell(s);
+        }
+        return Waiting(Activity::Waiting, forWhat + ": full of the wrong resource and no exchanger");
+    }
+    return Mine(s, resource, forWhat);
+}
+
+Task MissionStrategy::Earn(const Sight& s, int wanted) {
+    const int missing = wanted - s.money;
+    const std::string forWhat = std::to_string(wanted) + " money";
+    const IncomeSpot* richest = nullptr;
+    for (const IncomeSpot& income : s.incomes) {
+        if (std::abs(income.position.y - s.player.y) > OtherLevel) {
+            continue;
+        }
+        if (richest == nullptr || income.pile > richest->pile ||
+            (income.pile == richest->pile &&
+             Flat(income.position, s.player) < Flat(richest->position, s.player))) {
+            richest = &income;
+        }
+    }
+    auto collect = [&](const IncomeSpot& income) {
+        Spot spot;
+        spot.position = income.position;
+        spot.halfSize = income.halfSize;
+        return Reach(s, spot, Activity::Collecting, "collecting money from a pile for " + forWhat);
+    };
+    if (richest != nullptr && richest->pile > 0 &&
+        (richest->pile * PieceWorth >= std::min(missing, WorthwhileMoney) || !s.exchanger)) {
+        return collect(*richest);
+    }
+    if (s.exchanger && s.load > 0 && (s.load >= s.capacity || SellValue(s) >= missing)) {
+        return Sell(s);
+    }
+    if (s.exchanger && std::abs(s.exchanger->position.y - s.player.y) <= OtherLevel) {
+        // Stone sells for more than wood.
+        return Mine(s, EResourceType::Stone, "selling, for " + forWhat);
+    }
+    if (richest != nullptr) {
+        Task t = Waiting(Activity::Waiting, "waiting for income for " + forWhat);
+        // Wait beside the pile, not in it (a pile is taken on entering), and
+        // away from trees and stones, which would fill the hands meanwhile.
+        t.kind = Task::Kind::Stand;
+        float bestClearance = -1;
+        const float out = std::max(richest->halfSize.x, richest->halfSize.y) + 1.5f;
+        for (engine::Vec3 side :
+             {engine::Vec3{0, 0, -1}, engine::Vec3{1, 0, 0}, engine::Vec3{-1, 0, 0}, engine::Vec3{0, 0, 1}}) {
+            const engine::Vec3 at = richest->position + side * out;
+            float clearance = std::numeric_limits<float>::max();
+            for (const MiningSpot& place : s.mining) {
+                clearance = std::min(clearance, Flat(place.position, at));
+            }
+            if (clearance > bestClearance) {
+                bestClearance = clearance;
+                t.where = at;
+            }
+        }
+        t.activity = Activity::Waiting;
+        return t;
+    }
+    return Waiting(Activity::Waiting, "earning " + forWhat + ": no income building and no exchanger");
+}
+
+Task MissionStrategy::Next(const Sight& s) {
+    if (auto windows = UseWindows(s)) {
+        return *windows;
+    }
+    if (s.riding) {
+        return Waiting(Activity::Riding, "riding the elevator");
+    }
+    if (s.touring) {
+        return Waiting(Activity::Touring, "watching the mission's camera tour");
+    }
+    if (!s.banner.shown) {
+        return Waiting(Activity::Waiting, "waiting for the next mission");
+    }
+    const MissionView mission = ReadMission(s.banner.text);
+    switch (mission.kind) {
+    case MissionView::Kind::Collect: {
+        if (mission.resource == EResourceType::Money) {
+            return Earn(s, s.banner.count);
+        }
+        const int left = s.banner.count - s.banner.value;
+        if (s.load >= s.capacity && s.exchanger) {
+            return Sell(s);
+        }
+        return Mine(s, mission.resource, "\"" + s.banner.text + "\" (" + std::to_string(left) + " to go)");
+    }
+    case MissionView::Kind::Build: {
+        const engine::Vec3 near = s.arrowTarget.value_or(s.player);
+        const Spot* zone = Nearest(s.zones, near);
+        if (zone == nullptr) {
+            return Waiting(Activity::Waiting, "looking for the build zone of \"" + s.banner.text + "\"");
+        }
+        const int left = zone->price - zone->paid;
+        const std::string what =
+            "paying " + Name(zone->resource) + " into the zone of " + EnumName(zone->object);
+        if (zone->resource == EResourceType::Money) {
+            if (s.money < left) {
+                return Earn(s, left);
+            }
+        } else {
+            if (auto capacity = BuyCapacity(s, false); capacity && s.load == 0) {
+                return *capacity;
+            }
+            Task gather = Gather(s, zone->resource, left, what);
+            if (!gather.what.empty()) {
+                return gather;
+            }
+        }
+        return Reach(s, *zone, Activity::Paying, what);
+    }
+    case MissionView::Kind::Upgrade: {
+        const engine::Vec3 near = s.arrowTarget.value_or(s.player);
+        const Spot* pad = Nearest(s.millPads, near);
+        if (pad == nullptr) {
+            return Waiting(Activity::Waiting,
+                           "looking for the mill to upgrade for \"" + s.banner.text + "\"");
+        }
+        const std::string what = "upgrading " + EnumName(pad->object) + " for " + std::to_string(pad->price) +
+                                 " " + Name(pad->resource);
+        if (pad->resource == EResourceType::Money) {
+            if (s.money < pad->price) {
+                return Earn(s, pad->price);
+            }
+            return Reach(s, *pad, Activity::Upgrading, what);
+        }
+        if (pad->price > s.capacity) {
+            if (auto capacity = BuyCapacity(s, true)) {
+                return *capacity;
+            }
+            return Earn(s, s.money + 40);
+        }
+        Task gather = Gather(s, pad->resource, pad->price, what);
+        if (!gather.what.empty()) {
+            return gather;
+        }
+        if (s.Held(pad->resource) < pad->price) {
+            return s.exchanger ? Sell(s)
+                               : Waiting(Activity::Waiting, what + ": hands full of the wrong resource");
+        }
+        return Reach(s, *pad, Activity::Upgrading, what);
+    }
+    case MissionView::Kind::None:
+        break;
+    }
+    return Waiting(Activity::Waiting, "reading the mission \"" + s.banner.text + "\"");
+}
+
+} // namespace autoplay

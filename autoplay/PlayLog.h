@@ -1,0 +1,79 @@
+#pragma once
+// What the report is made of: per mission its times and reward, the totals
+// and the time split, and one timeline row per simulated second. The log
+// reads the game's records to name missions exactly; the bot never sees it.
+#include "autoplay/Sight.h"
+#include "autoplay/Task.h"
+#include "engine/core/Ref.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+} // namespace engine
+namespace Corvel {
+class Bootstrap;
+} // namespace Corvel
+class MissionSystem;
+
+namespace autoplay {
+
+struct MissionRecord {
+    int index = 0;
+    std::string text;
+    std::string kind; // the mission's specific kind, e.g. "BuildIncome1"
+    double start = 0;
+    std::optional<double> end;
+    int reward = 0;
+};
+
+struct TimelineRow {
+    int second = 0;
+    int money = 0, wood = 0, stone = 0;
+    int energy = 0;
+    int capacity = 0;
+    int mission = 0;
+    int helpers = 0;
+};
+
+struct PlayTotals {
+    double time = 0;
+    long long moneyEarned = 0, moneySpent = 0;
+    long long woodMined = 0, stoneMined = 0;
+    int helpersBought = 0;
+    double distance = 0;
+    std::array<double, ActivityCount> split{}; // seconds per Activity
+};
+
+class PlayLog {
+public:
+    // Call once per frame before the frame runs, with what the bot did in the last one.
+    void Observe(engine::World& world, const Sight& sight, Activity lastActivity);
+
+    // Missions claimed since the chain began (the saved mission index).
+    int MissionIndex() const { return missionIndex; }
+    // No mission left and no reward on offer.
+    bool ChainFinished() const { return finished; }
+
+    const std::vector<MissionRecord>& Missions() const { return missions; }
+    const std::vector<TimelineRow>& Timeline() const { return timeline; }
+    const PlayTotals& Totals() const { return totals; }
+
+private:
+    std::vector<MissionRecord> missions;
+    std::vector<TimelineRow> timeline;
+    PlayTotals totals;
+    int missionIndex = -1;
+    bool finished = false;
+    bool started = false;
+    double lastTime = 0;
+    Sight last;
+    int indexedLoad = -1;
+    engine::Ref<Corvel::Bootstrap> bootstrapRef;
+    engine::Ref<MissionSystem> missionsRef;
+};
+
+} // namespace autoplay

@@ -1,0 +1,258 @@
+#include "autoplay/ReportWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace autoplay {
+namespace {
+
+// Times in the summary are rounded to milliseconds so the file reads well and
+// stays byte-identical between runs.
+double Ms(double seconds) {
+    return std::round(seconds * 1000) / 1000;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Fixed(double v, int digits = 1) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(digits);
+    s << v;
+    return s.str();
+}
+
+constexpr int PlotWidth = 900;
+constexpr int PlotHeight = 220;
+constexpr int Margin = 40;
+
+struct Series {
+    std::string name;
+    std::string colour;
+    std::vector<std::pair<double, double>> points;
+};
+
+std::string LinePlot(const std::string& title, const std::vector<Series>& series, double tMax,
+                     bool zeroLine) {
+    double lo = 0, hi = 1;
+    for (const Series& s : series) {
+        for (const auto& [t, v] : s.points) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    tMax = std::max(tMax, 1.0);
+    auto x = [&](double t) { return Margin + t / tMax * (PlotWidth - 2 * Margin); };
+    auto y = [&](double v) { return PlotHeight - Margin + (lo - v) / (hi - lo) * (PlotHeight - 2 * Margin); };
+    std::ostringstream svg;
+    svg << "<h2>" << Escape(title) << "</h2>\n<svg width=\"" << PlotWidth << "\" height=\"" << PlotHeight
+        << "\" viewBox=\"0 0 " << PlotWidth << ' ' << PlotHeight << "\">\n";
+    svg << "<rect x=\"0\" y=\"0\" width=\"" << PlotWidth << "\" height=\"" << PlotHeight
+        << "\" fill=\"#fafafa\"/>\n";
+    svg << "<line x1=\"" << Margin << "\" y1=\"" << y(lo) << "\" x2=\"" << PlotWidth - Margin << "\" y2=\""
+        << y(lo) << "\" stroke=\"#999\"/>\n";
+    if (zeroLine && lo < 0) {
+        svg << "<line x1=\"" << Margin << "\" y1=\"" << y(0) << "\" x2=\"" << PlotWidth - Margin << "\" y2=\""
+            << y(0) << "\" stroke=\"#c33\" stroke-dasharray=\"4 3\"/>\n";
+    }
+    svg << "<text x=\"4\" y=\"" << y(hi) + 4 << "\" font-size=\"11\">" << Fixed(hi, 0) << "</text>\n";
+    svg << "<text x=\"4\" y=\"" << y(lo) + 4 << "\" font-size=\"11\">" << Fixed(lo, 0) << "</text>\n";
+    for (int minute = 0; minute * 60 <= tMax; minute += std::max(1, static_cast<int>(tMax / 60 / 10))) {
+        svg << "<text x=\"" << x(minute * 60) - 6 << "\" y=\"" << PlotHeight - Margin + 16
+            << "\" font-size=\"11\">" << minute << "m</text>\n";
+    }
+    int legend = 0;
+    for (const Series& s : series) {
+        svg << "<polyline fill=\"none\" stroke=\"" << s.colour << "\" stroke-width=\"1.5\" points=\"";
+        for (const auto& [t, v] : s.points) {
+            svg << Fixed(x(t)) << ',' << Fixed(y(v)) << ' ';
+        }
+        svg << "\"/>\n<text x=\"" << Margin + 10 + legend * 110 << "\" y=\"14\" font-size=\"12\" fill=\""
+            << s.colour << "\">" << Escape(s.name) << "</text>\n";
+        ++legend;
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+std::string MissionBars(const PlayLog& log, double tMax) {
+    const auto& missions = log.Missions();
+    const int rowHeight = 18;
+    const int labelWidth = 260;
+    const int height = static_cast<int>(missions.size()) * rowHeight + 30;
+    tMax = std::max(tMax, 1.0);
+    auto x = [&](double t) { return labelWidth + t / tMax * (PlotWidth - labelWidth - 10); };
+    std::ostringstream svg;
+    svg << "<h2>Missions on the time axis</h2>\n<svg width=\"" << PlotWidth << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << PlotWidth << ' ' << height << "\">\n";
+    int row = 0;
+    for (const MissionRecord& m : missions) {
+        const double end = m.end.value_or(log.Totals().time);
+        const double duration = end - m.start;
+        const char* colour = duration > 240 ? "#d9534f" : duration > 120 ? "#f0ad4e" : "#5cb85c";
+        const int top = row * rowHeight + 4;
+        svg << "<text x=\"4\" y=\"" << top + 12 << "\" font-size=\"11\">" << m.index + 1 << ". "
+            << Escape(m.text) << "</text>\n";
+        svg << "<rect x=\"" << Fixed(x(m.start)) << "\" y=\"" << top << "\" width=\""
+            << Fixed(std::max(1.0, x(end) - x(m.start))) << "\" height=\"" << rowHeight - 4 << "\" fill=\""
+            << colour << "\"><title>" << Escape(m.text) << ": " << Fixed(duration) << " s</title></rect>\n";
+        svg << "<text x=\"" << Fixed(x(end) + 3) << "\" y=\"" << top + 12 << "\" font-size=\"10\">"
+            << Fixed(duration, 0) << " s</text>\n";
+        ++row;
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+std::string SplitBars(const PlayTotals& totals) {
+    const int rowHeight = 20;
+    const int height = ActivityCount * rowHeight + 10;
+    double most = 1;
+    for (double v : totals.split) {
+        most = std::max(most, v);
+    }
+    std::ostringstream svg;
+    svg << "<h2>Where the time goes</h2>\n<svg width=\"" << PlotWidth << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << PlotWidth << ' ' << height << "\">\n";
+    for (int i = 0; i < ActivityCount; ++i) {
+        const double v = totals.split[static_cast<size_t>(i)];
+        const int top = i * rowHeight + 4;
+        const double share = totals.time > 0 ? v / totals.time * 100 : 0;
+        svg << "<text x=\"4\" y=\"" << top + 13 << "\" font-size=\"12\">"
+            << ActivityName(static_cast<Activity>(i)) << "</text>\n<rect x=\"100\" y=\"" << top
+            << "\" width=\"" << Fixed(v / most * 650) << "\" height=\"" << rowHeight - 5
+            << "\" fill=\"#337ab7\"/>\n<text x=\"" << Fixed(106 + v / most * 650) << "\" y=\"" << top + 13
+            << "\" font-size=\"11\">" << Fixed(v, 0) << " s (" << Fixed(share, 0) << "%)</text>\n";
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    if (!(out << text)) {
+        throw std::runtime_error(file.string() + ": cannot write the report");
+    }
+}
+
+} // namespace
+
+nlohmann::json Summary(const PlayLog& log, const std::string& failure) {
+    nlohmann::json missions = nlohmann::json::array();
+    for (const MissionRecord& m : log.Missions()) {
+        nlohmann::json entry{{"index", m.index},
+                             {"text", m.text},
+                             {"kind", m.kind},
+                             {"start", Ms(m.start)},
+                             {"reward", m.reward}};
+        if (m.end) {
+            entry["end"] = Ms(*m.end);
+            entry["duration"] = Ms(*m.end - m.start);
+        } else {
+            entry["end"] = nullptr;
+            entry["duration"] = nullptr;
+        }
+        missions.push_back(entry);
+    }
+    const PlayTotals& t = log.Totals();
+    nlohmann::json split;
+    for (int i = 0; i < ActivityCount; ++i) {
+        split[ActivityName(static_cast<Activity>(i))] = Ms(t.split[static_cast<size_t>(i)]);
+    }
+    return {{"finished", failure.empty()},
+            {"failure", failure.empty() ? nlohmann::json(nullptr) : nlohmann::json(failure)},
+            {"missionsClaimed", log.MissionIndex()},
+            {"missions", missions},
+            {"totals",
+             {{"time", Ms(t.time)},
+              {"moneyEarned", t.moneyEarned},
+              {"moneySpent", t.moneySpent},
+              {"woodMined", t.woodMined},
+              {"stoneMined", t.stoneMined},
+              {"helpersBought", t.helpersBought},
+              {"distanceWalked", Ms(t.distance)},
+              {"timeSplit", split}}}};
+}
+
+std::string TimelineCsv(const PlayLog& log) {
+    std::ostringstream csv;
+    csv << "second,money,wood,stone,energy,capacity,mission,helpers\n";
+    for (const TimelineRow& r : log.Timeline()) {
+        csv << r.second << ',' << r.money << ',' << r.wood << ',' << r.stone << ',' << r.energy << ','
+            << r.capacity << ',' << r.mission << ',' << r.helpers << '\n';
+    }
+    return csv.str();
+}
+
+std::string ReportHtml(const PlayLog& log, const std::string& failure) {
+    const double tMax = log.Totals().time;
+    Series money{"money", "#c9a227", {}}, wood{"wood", "#8b5a2b", {}}, stone{"stone", "#777", {}};
+    Series energy{"energy balance", "#2a7ab0", {}};
+    for (const TimelineRow& r : log.Timeline()) {
+        money.points.emplace_back(r.second, r.money);
+        wood.points.emplace_back(r.second, r.wood);
+        stone.points.emplace_back(r.second, r.stone);
+        energy.points.emplace_back(r.second, r.energy);
+    }
+    std::ostringstream html;
+    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Millstead autoplay report</title>\n"
+         << "<style>body{font-family:sans-serif;margin:20px;color:#222}h2{font-size:16px;margin-top:24px}"
+         << "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:2px 8px;font-size:13px}"
+         << ".fail{color:#b00}</style></head><body>\n<h1>Millstead autoplay report</h1>\n";
+    html << "<p>" << log.MissionIndex() << " missions claimed in " << Fixed(tMax / 60, 1)
+         << " simulated minutes.</p>\n";
+    if (!failure.empty()) {
+        html << "<p class=\"fail\">Stopped: " << Escape(failure) << "</p>\n";
+    }
+    html << LinePlot("Resources over time", {money, wood, stone}, tMax, false);
+    html << LinePlot("Energy balance", {energy}, tMax, true);
+    html << MissionBars(log, tMax);
+    html << SplitBars(log.Totals());
+    html << "<h2>Missions</h2>\n<table><tr><th>#</th><th>mission</th><th>kind</th><th>start "
+            "(s)</th><th>duration "
+            "(s)</th><th>reward</th></tr>\n";
+    for (const MissionRecord& m : log.Missions()) {
+        html << "<tr><td>" << m.index + 1 << "</td><td>" << Escape(m.text) << "</td><td>" << Escape(m.kind)
+             << "</td><td>" << Fixed(m.start) << "</td><td>" << (m.end ? Fixed(*m.end - m.start) : "-")
+             << "</td><td>" << m.reward << "</td></tr>\n";
+    }
+    html << "</table>\n</body></html>\n";
+    return html.str();
+}
+
+void WriteReport(const std::filesystem::path& dir, const PlayLog& log, const std::string& failure) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        throw std::runtime_error(dir.string() + ": cannot make the report folder: " + ec.message());
+    }
+    WriteFile(dir / "summary.json", Summary(log, failure).dump(2) + "\n");
+    WriteFile(dir / "timeline.csv", TimelineCsv(log));
+    WriteFile(dir / "report.html", ReportHtml(log, failure));
+}
+
+} // namespace autoplay

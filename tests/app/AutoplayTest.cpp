@@ -1,0 +1,91 @@
+// The bot plays the shipped chain from a fresh save through the player's input alone.
+#include "app/AutoplayRunner.h"
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("millstead-autoplay-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) {
+            std::filesystem::remove_all(dir);
+        }
+    }
+
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // One bot run from a fresh save in its own folder; the dump of its end state.
+    nlohmann::json Play(const std::string& name, std::optional<int> until, bool record = false) {
+        app::Options o;
+        o.mode = app::Mode::Autoplay;
+        o.dataDir = (dir / name / "data").string();
+        o.reportDir = (dir / name / "report").string();
+        o.dumpState = (dir / name / "dump.json").string();
+        o.untilMission = until;
+        if (record) {
+            o.recordFile = (dir / name / "input.txt").string();
+        }
+        std::filesystem::create_directories(o.dataDir);
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunAutoplay(o, out, err), 0) << err.str();
+        return nlohmann::json::parse(Read(o.dumpState));
+    }
+    nlohmann::json Summary(const std::string& name) {
+        return nlohmann::json::parse(Read(dir / name / "report" / "summary.json"));
+    }
+};
+
+TEST_F(AutoplayTest, FreshSaveThroughTheFirstFiveMissionsRepeatsAndReplays) {
+    const nlohmann::json end = Play("first", 5, true);
+    const nlohmann::json summary = Summary("first");
+    ASSERT_EQ(summary["missionsClaimed"], 5) << summary.dump(2);
+    EXPECT_EQ(end["player"]["missionIndex"], 5);
+    for (const auto& mission : summary["missions"]) {
+        if (mission["index"].get<int>() < 5) {
+            EXPECT_FALSE(mission["duration"].is_null()) << mission.dump();
+        }
+    }
+    for (const char* file : {"timeline.csv", "report.html"}) {
+        EXPECT_FALSE(Read(dir / "first" / "report" / file).empty()) << file;
+    }
+
+    // Same seed, same start: the same summary, byte for byte.
+    Play("again", 5);
+    EXPECT_EQ(Read(dir / "first" / "report" / "summary.json"),
+              Read(dir / "again" / "report" / "summary.json"));
+
+    // The recorded input, replayed headless, reaches the same end state.
+    app::Options replay;
+    replay.mode = app::Mode::Headless;
+    replay.dataDir = (dir / "replay").string();
+    std::filesystem::create_directories(replay.dataDir);
+    replay.inputFile = (dir / "first" / "input.txt").string();
+    replay.frames = end["frameCount"].get<int>();
+    replay.dumpState = "-";
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(replay, out, err), 0) << err.str();
+    const nlohmann::json replayed = nlohmann::json::parse(out.str());
+    EXPECT_EQ(replayed["player"], end["player"]);
+    EXPECT_EQ(replayed["playerPosition"], end["playerPosition"]);
+}
+
+} // namespace
