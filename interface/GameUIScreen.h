@@ -17,6 +17,7 @@ public:
     engine::Text* CapacityText() const { return capacityText.Get(); }
     engine::Text* EnergyText() const { return energyText.Get(); }
     engine::Transform* EnergyPos() const { return energyPos.Get(); }
+    const std::vector<ResourceHolder>& Holders() const { return holders; }
     const MissionRewardWindow& MissionWindow() const { return missionWindow; }
     const MissionTitleWindow& MissionTitle() const { return missionTitle; }
     const ExchangeSellWindow& ExchangeWindow() const { return exchangeWindow; }

@@ -29,6 +29,7 @@ public:
     const std::vector<engine::Ref<UpgradeButtonComponent>>& UpgradeButtonList() const {
         return upgradeButtonList;
     }
+    engine::GameObject* UpgradesWindow() const { return upgradesWindow.Get(); }
     engine::Button* CloseButton() const { return closeButton.Get(); }
 
     void Show();
