@@ -1,9 +1,14 @@
-# cmake -DROOT=<tree> -P CheckLayers.cmake
+# cmake -DROOT=<tree> [-DLINKS=<build>/module_links.cmake] -P CheckLayers.cmake
 # Fails when a source file includes a project header its folder may not use
 # (the table is cmake/Layers.cmake), or when a folder with sources has no row.
+# With LINKS, a library's sources must also include only from libraries it
+# links, so the CMake links say what the code uses.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
+endif()
+if(LINKS)
+  include("${LINKS}")
 endif()
 
 set(rows "")
@@ -77,6 +82,9 @@ foreach(file IN LISTS files)
     endif()
     if(NOT allowed)
       message("${file}: includes \"${header}\", but ${own}/ may not use ${target}/")
+      math(EXPR faults "${faults} + 1")
+    elseif(DEFINED "links_${own}" AND DEFINED "links_${target}" AND NOT target IN_LIST "links_${own}")
+      message("${file}: includes \"${header}\", but the ${own}/ library does not link the ${target}/ one")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()
