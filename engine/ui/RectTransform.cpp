@@ -52,8 +52,20 @@ RectTransform::Layout RectTransform::Resolve() const {
     const Vec2 hi = parent.rect.min + anchorMax * parent.rect.size;
     const Vec2 own = ScaleXY(transform());
     const Vec2 size = ((hi - lo) + sizeDelta * parent.scale) * own;
-    const Vec2 pivotPoint = lo + (hi - lo) * pivot + anchoredPosition * parent.scale;
+    const Vec2 pivotPoint = lo + (hi - lo) * pivot + (anchoredPosition + LocalOffset()) * parent.scale;
     return {{pivotPoint - size * pivot, size}, parent.scale * own};
+}
+
+Vec2 RectTransform::LocalOffset() const {
+    const Vec3 local = transform().localPosition();
+    const Vec2 offset{local.x, local.y};
+    // A world-space canvas is an object in the world: its elements move in metres
+    // like any other child, and the layout counts worldScale metres to a unit.
+    const Canvas* root = canvas();
+    if (root != nullptr && !root->isScreenSpace() && root->worldScale > 0) {
+        return offset / root->worldScale;
+    }
+    return offset;
 }
 
 ScreenRect RectTransform::Rect() const {

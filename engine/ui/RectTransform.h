@@ -2,7 +2,11 @@
 // Layout rectangle of a UI element, relative to its parent's rectangle:
 // anchors are fractions of the parent, the pivot a fraction of this rect,
 // anchoredPosition and sizeDelta in canvas units (scaled to pixels by the
-// canvas). The object's transform local scale scales the rect about its pivot.
+// canvas). The object's transform local scale scales the rect about its pivot,
+// and its local position (x, y) moves the rect from its anchored place, so a
+// tween of an element's position moves what is drawn: canvas units on a
+// screen-space canvas, metres on a world-space one (as for any child object).
+// A root canvas's own transform places a world-space canvas and is ignored on screen.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/ScreenRect.h"
@@ -43,6 +47,8 @@ private:
         Vec2 scale{1}; // pixels per canvas unit, per axis, for children
     };
     Layout Resolve() const;
+    // The transform's local position in this canvas's layout units.
+    Vec2 LocalOffset() const;
     // The parent's layout: the rect this one anchors to.
     Layout ParentLayout() const;
 };

@@ -8,6 +8,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
 #include "interface/GameUIScreen.h"
@@ -119,12 +121,15 @@ TEST_F(GameScene, InfoLabelRisesAndHidesAfterOneSecond) {
     engine::World world;
     LoadMainScene(world);
     engine::Text& label = *ThePlayer().InfoText();
+    const engine::RectTransform& drawn = *label.gameObject().GetComponent<engine::RectTransform>();
     engine::SignalHub::Get<ShowInfoSignal>().Dispatch(25);
     EXPECT_EQ(label.text, "+25");
     EXPECT_TRUE(label.gameObject().activeSelf());
+    const float rest = drawn.Rect().min.y;
     Run(world, 0.5f);
     EXPECT_TRUE(label.gameObject().activeSelf());
-    EXPECT_GT(label.transform().localPosition().y, 0.5f);
+    // What is drawn rises, by more than half a metre in the label's world canvas.
+    EXPECT_GT((drawn.Rect().min.y - rest) * drawn.canvas()->worldScale, 0.5f);
     Run(world, 0.6f);
     EXPECT_FALSE(label.gameObject().activeSelf());
 }

@@ -57,3 +57,24 @@ TEST_F(UiTest, SetScreenPositionPlacesThePivotOnThePixel) {
     EXPECT_NEAR(arrow.ScreenPosition().y, 480, 1e-3f);
     EXPECT_NEAR(arrow.anchoredPosition.x, 492, 1e-3f); // (516 - 270) canvas units at scale 0.5
 }
+
+TEST_F(UiTest, AnElementsLocalPositionMovesWhatIsDrawn) {
+    // On screen: canvas units, scaled with the screen like the anchored offset.
+    auto& label = Element("Label", {0.5f, 0.5f}, {10, 0}, {100, 50});
+    world.SetScreenSize(540, 960);
+    label.transform().SetLocalPosition({0, 40, 0});
+    ExpectRect(label.Rect(), {270 + 5 - 25, 480 + 20 - 12.5f}, {50, 25});
+    label.SetScreenPosition({300, 300}); // still lands on the pixel asked for
+    EXPECT_NEAR(label.ScreenPosition().x, 300, 1e-3f);
+    EXPECT_NEAR(label.ScreenPosition().y, 300, 1e-3f);
+
+    // In the world: metres, like any child of the canvas object (0.01 m a unit here).
+    auto& sign = world.scene().CreateObject("Sign");
+    auto& signCanvas = sign.AddComponent<engine::Canvas>();
+    signCanvas.renderMode = engine::CanvasMode::WorldSpace;
+    sign.AddComponent<engine::RectTransform>().sizeDelta = {300, 100};
+    auto& text = Element("Text", {0.5f, 0.5f}, {0, 0}, {100, 40}, &sign.transform());
+    const engine::ScreenRect rest = text.Rect();
+    text.transform().SetLocalPosition({0, 1.5f, 0});
+    ExpectRect(text.Rect(), rest.min + Vec2{0, 150}, rest.size);
+}
