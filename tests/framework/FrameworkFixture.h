@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Corvel {
@@ -104,15 +105,27 @@ protected:
         Corvel::RegisterFrameworkTypes();
         engine::PreferenceStore::SetCurrent(std::make_unique<engine::PreferenceStore>(StorePath()));
     }
-    ~FrameworkTest() override { engine::PreferenceStore::SetCurrent(nullptr); }
+    ~FrameworkTest() override {
+        const std::filesystem::path path = StorePath(false);
+        engine::PreferenceStore::SetCurrent(nullptr);
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(path.string() + suffix, ignored);
+        }
+    }
 
-    static std::filesystem::path StorePath() {
+    // A fresh file unless `fresh` is false.
+    static std::filesystem::path StorePath(bool fresh = true) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         auto dir = std::filesystem::temp_directory_path() / "millstead_fw_tests";
         std::filesystem::create_directories(dir);
-        auto path = dir / (std::string(info->test_suite_name()) + "." + info->name() + ".sqlite");
+        // The process id keeps runs of other checkouts on this machine apart.
+        auto path = dir / (std::string(info->test_suite_name()) + "." + info->name() + "." +
+                           std::to_string(getpid()) + ".sqlite");
         for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(path.string() + suffix);
+            if (fresh) {
+                std::filesystem::remove(path.string() + suffix);
+            }
         }
         return path;
     }
