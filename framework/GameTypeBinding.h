@@ -5,6 +5,7 @@
 #include "engine/records/BinaryRecord.h"
 #include "framework/GameTypes.h"
 
+#include <concepts>
 #include <type_traits>
 
 namespace Corvel {
@@ -29,6 +30,11 @@ template <class P, class G, class C> void BindGameTypes() {
         engine::DecodeRecordInto(bytes, *record);
         return std::unique_ptr<engine::Object>(std::move(record));
     };
+    if constexpr (requires(P & p) {
+                      { p.Repair() } -> std::convertible_to<std::vector<std::string>>;
+                  }) {
+        b.repairPlayerData = [](engine::Object& o) { return dynamic_cast<P&>(o).Repair(); };
+    }
     SetGameTypes(std::move(b));
 }
 

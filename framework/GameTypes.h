@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 class Object;
@@ -39,6 +40,9 @@ struct GameTypeBinding {
     // Binary form of a progress record; decoding throws engine::RecordError.
     std::function<std::string(const engine::Object&)> encodePlayerData;
     std::function<std::unique_ptr<engine::Object>(std::string_view bytes)> decodePlayerData;
+    // Range checks of a loaded record: repairs what is out of range and
+    // returns one line per repair. Unset when the record class has none.
+    std::function<std::vector<std::string>(engine::Object&)> repairPlayerData;
 
     bool bound() const { return static_cast<bool>(newPlayerData); }
 };

@@ -29,8 +29,20 @@ engine::Object* PlayerDataInstaller::LoadRecord() {
     const GameTypeBinding& types = GameTypes();
     // The default is made on every load, stored record or not.
     std::unique_ptr<engine::Object> loaded = types.newPlayerData();
-    SaveExtension::LoadBytes(saveKey,
-                             [&](std::string_view bytes) { loaded = types.decodePlayerData(bytes); });
+    const bool stored = SaveExtension::LoadBytes(
+        saveKey, [&](std::string_view bytes) { loaded = types.decodePlayerData(bytes); });
+    if (stored && types.repairPlayerData) {
+        const std::vector<std::string> repairs = types.repairPlayerData(*loaded);
+        for (const std::string& repair : repairs) {
+            engine::Log::Warning(std::string("Saved progress repaired: ") + repair);
+        }
+        if (!repairs.empty()) {
+            // The original stays readable aside; the repaired record replaces
+            // it at once, so the next start neither repairs nor keeps it again.
+            SaveExtension::KeepRepaired(saveKey);
+            SaveExtension::SaveBytes(types.encodePlayerData(*loaded), saveKey);
+        }
+    }
     return Bootstrap::Required().Adopt(std::move(loaded));
 }
 

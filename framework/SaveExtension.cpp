@@ -1,6 +1,7 @@
 #include "framework/SaveExtension.h"
 
 #include "engine/core/Log.h"
+#include "engine/records/RecordSeal.h"
 #include "engine/storage/PreferenceStore.h"
 
 #include <ctime>
@@ -8,22 +9,33 @@
 namespace Corvel {
 
 namespace {
-void KeepDamaged(engine::PreferenceStore& store, std::string_view key, const std::string& text,
-                 const std::string& reason) {
-    const std::string base =
-        std::string(key) + ".damaged." + std::to_string(static_cast<long long>(std::time(nullptr)));
+// Stores `text` under "<key>.<what>.<unix seconds>" (with a number when that
+// key holds other text) and returns that key.
+std::string KeepAside(engine::PreferenceStore& store, std::string_view key, std::string_view what,
+                      const std::string& text) {
+    const std::string base = std::string(key) + "." + std::string(what) + "." +
+                             std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string kept = base;
     for (int n = 2; store.HasKey(kept) && store.GetString(kept) != text; ++n) {
         kept = base + "-" + std::to_string(n);
     }
     store.SetString(kept, text);
-    engine::Log::Error("The saved record under \"" + std::string(key) + "\" cannot be read (" + reason +
-                       "); it is kept under \"" + kept + "\" and a fresh record is used");
+    return kept;
 }
 } // namespace
 
 void SaveExtension::SaveBytes(std::string_view bytes, std::string_view key) {
-    engine::PreferenceStore::Current().SetString(key, engine::EncodeBase64(bytes));
+    engine::PreferenceStore::Current().SetString(key, engine::EncodeBase64(engine::SealRecord(bytes)));
+}
+
+void SaveExtension::KeepRepaired(std::string_view key) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    if (!store.HasKey(key)) {
+        return;
+    }
+    const std::string kept = KeepAside(store, key, "repaired", store.GetString(key));
+    engine::Log::Warning("The saved record under \"" + std::string(key) +
+                         "\" as it was before its repair is kept under \"" + kept + "\"");
 }
 
 bool SaveExtension::LoadBytes(std::string_view key,
@@ -34,10 +46,16 @@ bool SaveExtension::LoadBytes(std::string_view key,
     }
     const std::string text = store.GetString(key);
     try {
-        decode(engine::DecodeBase64(text));
+        const std::string stored = engine::DecodeBase64(text);
+        decode(engine::UnsealRecord(stored));
         return true;
     } catch (const engine::RecordError& error) {
-        KeepDamaged(store, key, text, error.what());
+        // Once kept aside, the damaged text leaves its key, so the next start
+        // does not keep it again; the fresh record is written at the first save.
+        const std::string kept = KeepAside(store, key, "damaged", text);
+        store.DeleteKey(key);
+        engine::Log::Error("The saved record under \"" + std::string(key) + "\" cannot be read (" +
+                           error.what() + "); it is kept under \"" + kept + "\" and a fresh record is used");
         return false;
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Records in the preference store: one Base64 text of the record's binary
-// form per key. A stored text that cannot be read is never lost: it is kept
-// under "<key>.damaged.<unix seconds>", an error line names that key, and the
-// default is used.
+// Records in the preference store: one Base64 text per key of the record's
+// binary form followed by its seal (engine/records/RecordSeal.h); texts
+// written before the seal existed load as they are. A stored text that cannot
+// be read is never lost: it is moved to "<key>.damaged.<unix seconds>", an
+// error line names that key, and the default is used.
 #include "engine/records/BinaryRecord.h"
 
 #include <functional>
@@ -28,6 +29,9 @@ struct SaveExtension {
     // Calls decode with the stored bytes; false when there is no readable
     // record (no key, or a damaged one, which decode signals with engine::RecordError).
     static bool LoadBytes(std::string_view key, const std::function<void(std::string_view bytes)>& decode);
+    // Copies the text now under `key` to "<key>.repaired.<unix seconds>", before
+    // a record repaired on load replaces it.
+    static void KeepRepaired(std::string_view key);
 };
 
 } // namespace Corvel

@@ -6,3 +6,11 @@ BuildObjectData& BuildData::GetObjectData(EObjectType type) {
     }
     return (*buildDictionary)[type];
 }
+
+void BuildData::Repair(RecordRepairs& repairs) {
+    if (buildDictionary) {
+        DropUnknownKeys(
+            *buildDictionary, [](EObjectType t) { return t != EObjectType::None && IsNamedValue(t); },
+            "buildDictionary", repairs);
+    }
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Construction progress per buildable object.
+#include "engine/records/RecordVersion.h"
 #include "model/GameEnums.h"
+#include "model/RecordRepair.h"
 
 #include <cereal/cereal.hpp>
 #include <map>
@@ -14,8 +16,10 @@ public:
     void Add(int value) { current += value; }
     void Build() { isBuild = true; }
 
-    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
-        archive(current, isBuild);
+    template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
+        engine::CheckRecordVersion<BuildObjectData>(version, "BuildObjectData");
+        archive(current);
+        archive(isBuild);
     }
 
 private:
@@ -30,7 +34,12 @@ public:
 
     const std::optional<std::map<EObjectType, BuildObjectData>>& Entries() const { return buildDictionary; }
 
-    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
+    // Entries under keys that name no buildable object are dropped. The paid
+    // amounts are left alone: refunds may take them below zero in play.
+    void Repair(RecordRepairs& repairs);
+
+    template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
+        engine::CheckRecordVersion<BuildData>(version, "BuildData");
         archive(buildDictionary);
     }
 

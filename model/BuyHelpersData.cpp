@@ -6,3 +6,12 @@ BuyHelper& BuyHelpersData::GetObjectData(EObjectType type) {
     }
     return (*buyDictionary)[type];
 }
+
+void BuyHelpersData::Repair(RecordRepairs& repairs) {
+    if (buyDictionary) {
+        DropUnknownKeys(
+            *buyDictionary,
+            [](EObjectType t) { return t >= EObjectType::Income1 && t <= EObjectType::Income10; },
+            "buyDictionary", repairs);
+    }
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers bought per income building.
+#include "engine/records/RecordVersion.h"
 #include "model/GameEnums.h"
+#include "model/RecordRepair.h"
 
 #include <cereal/cereal.hpp>
 #include <map>
@@ -11,7 +13,10 @@ public:
     bool IsBuy() const { return isBuy; }
     void Buy() { isBuy = true; }
 
-    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) { archive(isBuy); }
+    template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
+        engine::CheckRecordVersion<BuyHelper>(version, "BuyHelper");
+        archive(isBuy);
+    }
 
 private:
     bool isBuy = false;
@@ -24,7 +29,11 @@ public:
 
     const std::optional<std::map<EObjectType, BuyHelper>>& Entries() const { return buyDictionary; }
 
-    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
+    // Helpers serve income buildings only; entries under other keys are dropped.
+    void Repair(RecordRepairs& repairs);
+
+    template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
+        engine::CheckRecordVersion<BuyHelpersData>(version, "BuyHelpersData");
         archive(buyDictionary);
     }
 

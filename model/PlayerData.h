@@ -2,6 +2,7 @@
 // The player's saved progress. One instance is shared by the bootstrap, the
 // save installer and every system; the whole graph is written on each save.
 #include "engine/core/Ref.h"
+#include "engine/records/RecordVersion.h"
 #include "model/BuildData.h"
 #include "model/BuyHelpersData.h"
 #include "model/ResourcesData.h"
@@ -29,9 +30,32 @@ public:
     UpgradesData upgradeData;
     BuyHelpersData helpersData;
 
-    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
-        archive(haptic, firstLaunchCompleted, missionIndex, missionValue, wiresTutor, firstExchange,
-                tutorCompleted, millCount, incomeCount, resourcesData, buildData, upgradeData, helpersData);
+    // How many buildings of each kind the counters may reach: the six mills
+    // and the ten other buildings whose completion they count.
+    static constexpr int MaxMillCount = 6;
+    static constexpr int MaxIncomeCount = 10;
+
+    // Checks every field of a loaded record against what the game allows and
+    // repairs what is out of range (see model/RecordRepair.h).
+    RecordRepairs Repair();
+
+    // Field by field in the order of their versions: a field added later goes
+    // at the end behind `if (version >= N)`, and the class version becomes N.
+    template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
+        engine::CheckRecordVersion<PlayerData>(version, "PlayerData");
+        archive(haptic);
+        archive(firstLaunchCompleted);
+        archive(missionIndex);
+        archive(missionValue);
+        archive(wiresTutor);
+        archive(firstExchange);
+        archive(tutorCompleted);
+        archive(millCount);
+        archive(incomeCount);
+        archive(resourcesData);
+        archive(buildData);
+        archive(upgradeData);
+        archive(helpersData);
     }
 };
 

@@ -15,6 +15,21 @@ void Resource::SetRes(int value) {
     }
 }
 
+void ResourcesData::Repair(RecordRepairs& repairs) {
+    if (!resourcesDict) {
+        return;
+    }
+    DropUnknownKeys(*resourcesDict, IsNamedValue<EResourceType>, "resourcesDict", repairs);
+    for (auto& [type, resource] : *resourcesDict) {
+        const std::string field = "resourcesDict[" + EnumName(type) + "]";
+        if (resource.type != type) {
+            repairs.push_back(field + " counts the resource " + EnumName(resource.type) + ": set to its key");
+            resource.type = type;
+        }
+        ClampField(resource.res, 0, Resource::MaxAmount, field, repairs);
+    }
+}
+
 Resource& ResourcesData::GetRes(EResourceType type) {
     if (!resourcesDict) {
         resourcesDict.emplace();

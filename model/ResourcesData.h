@@ -1,6 +1,8 @@
 #pragma once
 // The player's resource amounts, one counter per resource type.
+#include "engine/records/RecordVersion.h"
 #include "model/GameEnums.h"
+#include "model/RecordRepair.h"
 
 #include <cereal/cereal.hpp>
 #include <map>
@@ -19,11 +21,14 @@ public:
     void SetRes(int value);
     EResourceType Type() const { return type; }
 
-    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
-        archive(res, type);
+    template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
+        engine::CheckRecordVersion<Resource>(version, "Resource");
+        archive(res);
+        archive(type);
     }
 
 private:
+    friend class ResourcesData;
     int res = 0;
     EResourceType type = EResourceType::Money;
 };
@@ -47,7 +52,12 @@ public:
     // The stored entries; absent in records written before the dictionary existed.
     const std::optional<std::map<EResourceType, Resource>>& Entries() const { return resourcesDict; }
 
-    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
+    // Unknown resource keys are dropped; an entry's own type follows its key;
+    // amounts are clamped into 0..MaxAmount.
+    void Repair(RecordRepairs& repairs);
+
+    template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
+        engine::CheckRecordVersion<ResourcesData>(version, "ResourcesData");
         archive(resourcesDict);
     }
 

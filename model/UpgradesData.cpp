@@ -2,6 +2,8 @@
 
 #include "model/GameSession.h"
 
+#include <limits>
+
 namespace {
 
 template <class K> int ReadLevel(std::optional<std::map<K, int>>& levels, K type) {
@@ -36,4 +38,20 @@ int UpgradesData::GetMillLevel(EObjectType type) {
 }
 void UpgradesData::AddMillLevel(EObjectType type) {
     RaiseLevel(millUpgrades, type);
+}
+
+void UpgradesData::Repair(RecordRepairs& repairs) {
+    constexpr int MaxLevel = std::numeric_limits<int>::max();
+    if (upgrades) {
+        DropUnknownKeys(*upgrades, IsNamedValue<EUpgradeType>, "upgrades", repairs);
+        for (auto& [type, level] : *upgrades) {
+            ClampField(level, 0, MaxLevel, "upgrades[" + EnumName(type) + "]", repairs);
+        }
+    }
+    if (millUpgrades) {
+        DropUnknownKeys(*millUpgrades, IsMillObject, "millUpgrades", repairs);
+        for (auto& [type, level] : *millUpgrades) {
+            ClampField(level, 0, MaxLevel, "millUpgrades[" + EnumName(type) + "]", repairs);
+        }
+    }
 }

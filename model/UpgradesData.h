@@ -1,6 +1,8 @@
 #pragma once
 // Bought player upgrade levels and mill upgrade levels.
+#include "engine/records/RecordVersion.h"
 #include "model/GameEnums.h"
+#include "model/RecordRepair.h"
 
 #include <cereal/cereal.hpp>
 #include <map>
@@ -18,8 +20,14 @@ public:
     const std::optional<std::map<EUpgradeType, int>>& Upgrades() const { return upgrades; }
     const std::optional<std::map<EObjectType, int>>& MillUpgrades() const { return millUpgrades; }
 
-    template <class Archive> void serialize(Archive& archive, std::uint32_t /*version*/) {
-        archive(upgrades, millUpgrades);
+    // Unknown upgrade kinds and mill upgrades of objects that are no mills are
+    // dropped; negative levels become 0 (the configurations cap them above).
+    void Repair(RecordRepairs& repairs);
+
+    template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
+        engine::CheckRecordVersion<UpgradesData>(version, "UpgradesData");
+        archive(upgrades);
+        archive(millUpgrades);
     }
 
 private:

@@ -268,6 +268,20 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
+std::vector<std::string> PreferenceStore::Keys() const {
+    Statement query(db, "SELECT key FROM prefs ORDER BY key");
+    std::vector<std::string> keys;
+    int rc = query.Step();
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(query.Get())) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
+        keys.emplace_back(text, static_cast<size_t>(sqlite3_column_bytes(query.Get(), 0)));
+    }
+    if (rc != SQLITE_DONE) {
+        Fail("cannot list the keys");
+    }
+    return keys;
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
     Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
     erase.BindText(1, key);

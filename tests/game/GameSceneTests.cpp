@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/records/Base64.h"
 #include "engine/records/BinaryRecord.h"
+#include "engine/records/RecordSeal.h"
 #include "engine/services/Analytics.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
@@ -52,7 +53,8 @@ TEST_F(GameScene, FirstLaunchIsRecordedOnceInTheLifeOfTheSave) {
         auto& store = engine::PreferenceStore::Current();
         ASSERT_TRUE(store.HasKey("saveKey"));
         PlayerData saved;
-        engine::DecodeRecordInto(engine::DecodeBase64(store.GetString("saveKey")), saved);
+        engine::DecodeRecordInto(engine::UnsealRecord(engine::DecodeBase64(store.GetString("saveKey"))),
+                                 saved);
         EXPECT_TRUE(saved.firstLaunchCompleted);
     }
     engine::Analytics::Reset();

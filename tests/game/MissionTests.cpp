@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/records/Base64.h"
 #include "engine/records/BinaryRecord.h"
+#include "engine/records/RecordSeal.h"
 #include "engine/services/Analytics.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
@@ -87,8 +88,9 @@ void StoreProgress(const PlayerData& stored) {
 
 std::unique_ptr<PlayerData> SavedProgress() {
     auto saved = std::make_unique<PlayerData>();
-    engine::DecodeRecordInto(engine::DecodeBase64(engine::PreferenceStore::Current().GetString("saveKey")),
-                             *saved);
+    engine::DecodeRecordInto(
+        engine::UnsealRecord(engine::DecodeBase64(engine::PreferenceStore::Current().GetString("saveKey"))),
+        *saved);
     return saved;
 }
 

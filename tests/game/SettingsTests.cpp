@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/records/Base64.h"
 #include "engine/records/BinaryRecord.h"
+#include "engine/records/RecordSeal.h"
 #include "engine/services/Haptics.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
@@ -25,8 +26,9 @@ using Settings = ProgressionTest;
 
 std::unique_ptr<PlayerData> Saved() {
     auto saved = std::make_unique<PlayerData>();
-    engine::DecodeRecordInto(engine::DecodeBase64(engine::PreferenceStore::Current().GetString("saveKey")),
-                             *saved);
+    engine::DecodeRecordInto(
+        engine::UnsealRecord(engine::DecodeBase64(engine::PreferenceStore::Current().GetString("saveKey"))),
+        *saved);
     return saved;
 }
 
