@@ -31,6 +31,8 @@ TutorialDataController::TutorialDataController() {
         const std::string text = store.GetString(saveKey);
         if (!FromJson(text, data)) {
             KeepDamaged(store, text);
+            // The damaged text leaves its key, or every launch would keep it aside again.
+            Save();
         }
     }
     nodesMap.insert(data.CompletedNodes.begin(), data.CompletedNodes.end());
@@ -44,7 +46,13 @@ void TutorialDataController::CompleteNode(const std::string& key) {
 }
 
 void TutorialDataController::Save() const {
-    engine::PreferenceStore::Current().SetString(saveKey, ToJson(data));
+    // A store that takes no writes must not stop the tutorial: the whole list
+    // is written again at the next save.
+    try {
+        engine::PreferenceStore::Current().SetString(saveKey, ToJson(data));
+    } catch (const engine::StorageError& error) {
+        engine::Log::Error(std::string("Tutorial: progress cannot be saved: ") + error.what());
+    }
 }
 
 void TutorialDataController::Reset() {

@@ -12,6 +12,7 @@
 namespace {
 
 using nlohmann::json;
+using Snippets::Tutorial::TutorialData;
 using Snippets::Tutorial::TutorialDataController;
 using Snippets::Tutorial::TutorialNode;
 using Snippets::Tutorial::TutorialSystem;
@@ -105,6 +106,13 @@ TEST_F(Tutorial, DamagedStoredProgressIsKeptAsideAndWhatCanBeReadIsUsed) {
         TutorialDataController controller;
         EXPECT_EQ(controller.CompletedNodes(), c.readable);
         EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+        // The readable part is written back, so the next launch reads it quietly
+        // and keeps nothing aside again.
+        EXPECT_EQ(store.GetString(TutorialDataController::saveKey),
+                  TutorialDataController::ToJson(TutorialData{c.readable}));
+        EXPECT_EQ(TutorialDataController().CompletedNodes(), c.readable);
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+        EXPECT_EQ(store.Keys().size(), 2u);
         // The damaged text survives under its own key, even after the next save.
         controller.CompleteNode("B");
         const std::string error = capture.Texts(engine::LogLevel::Error).front();
