@@ -46,7 +46,7 @@ mill_layer(interface progression construction resources player model framework e
 mill_layer(game interface progression construction resources player model framework engine)
 
 # Reads the game folders (never writes them) and acts through the engine's input.
-mill_layer(autoplay game interface progression construction resources player model framework engine)
+mill_layer(autoplay interface progression construction resources player model framework engine)
 mill_layer(render engine)
 mill_layer(app autoplay render game interface progression construction resources player model framework engine)
 
