@@ -27,3 +27,9 @@ add_test(NAME render_smoke
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/smoke.sh" $<TARGET_FILE:millstead>
           "${CMAKE_CURRENT_LIST_DIR}/check_screenshot.py" "${CMAKE_CURRENT_BINARY_DIR}/smoke.png")
 set_tests_properties(render_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+
+# A start that cannot happen shows its reason in the window and exits 1.
+add_test(NAME render_start_failure
+  COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/start_failure.sh" $<TARGET_FILE:millstead>
+          "${CMAKE_CURRENT_LIST_DIR}/check_screenshot.py" "${CMAKE_CURRENT_BINARY_DIR}/start_failure.png")
+set_tests_properties(render_start_failure PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
