@@ -1,0 +1,178 @@
+// Whole-game frames on the shipped map: a new game, and a late game with
+// every site built and every helper bought (the save is made with the game's
+// own records), per frame and over a simulated hour; and the start-up from
+// that late save, with and without the navigation cache.
+#include "construction/BuildComponent.h"
+#include "construction/IncomeComponent.h"
+#include "construction/MillComponent.h"
+#include "engine/core/DataDirectory.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/records/BinaryRecord.h"
+#include "engine/services/Analytics.h"
+#include "engine/signals/SignalHub.h"
+#include "engine/storage/PreferenceStore.h"
+#include "framework/Bootstrap.h"
+#include "game/GameTypes.h"
+#include "model/GameData.h"
+#include "model/GameSession.h"
+#include "model/PlayerData.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float Frame = 1.0f / 60;
+
+// A private data directory (save, preference store, event log) for one run.
+class DataFolder {
+public:
+    explicit DataFolder(const char* name) {
+        RegisterGameTypes();
+        engine::Log::SetQuiet(true);
+        path = fs::temp_directory_path() /
+               (std::string("millstead-bench-") + name + "-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(path);
+        engine::SetDataDirectory(path);
+        engine::PreferenceStore::SetCurrent(std::make_unique<engine::PreferenceStore>(path / "prefs.sqlite"));
+        engine::Analytics::Reset();
+        engine::Analytics::SetLogPath(path / "events.jsonl");
+        engine::SignalHub::Reset();
+    }
+    ~DataFolder() {
+        engine::SignalHub::Reset();
+        engine::Analytics::Reset();
+        engine::PreferenceStore::SetCurrent(nullptr);
+        engine::SetDataDirectory({});
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+std::unique_ptr<engine::World> StartGame() {
+    engine::SignalHub::Reset();
+    auto world = std::make_unique<engine::World>();
+    world->LoadSceneNow("scenes/main.json");
+    world->Tick(Frame);
+    return world;
+}
+
+// Every site built, every mill at its top level, every helper bought, every
+// mission and tutorial done: saved for the next start. The sites are the ones
+// the shipped map has.
+void SaveLateGame() {
+    PlayerData stored;
+    stored.firstLaunchCompleted = true;
+    stored.wiresTutor = false;
+    stored.firstExchange = false;
+    stored.tutorCompleted = true;
+    stored.missionIndex = 1000;
+    {
+        auto world = StartGame();
+        world->Tick(Frame);
+        const GameData& game = *SessionGameData();
+        for (const auto& build : game.buildComponents) {
+            stored.buildData.GetObjectData(build->Type()).Build();
+        }
+        for (const auto& mill : game.millComponents) {
+            while (stored.upgradeData.GetMillLevel(mill->ObjectType) < 5) {
+                stored.upgradeData.AddMillLevel(mill->ObjectType);
+            }
+        }
+        for (const auto& income : game.incomeComponents) {
+            stored.helpersData.GetObjectData(income->ObjectType).Buy();
+        }
+    }
+    engine::SignalHub::Reset();
+    engine::PreferenceStore::Current().SetString("saveKey", engine::ToBase64Record(stored));
+}
+
+void RunFrames(engine::World& world, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world.Tick(Frame);
+    }
+}
+
+void SetObjectCounters(benchmark::State& state, engine::World& world) {
+    state.counters["objects"] = static_cast<double>(world.scene().objectCount());
+}
+
+void BM_NewGameFrame(benchmark::State& state) {
+    DataFolder data("new");
+    auto world = StartGame();
+    RunFrames(*world, static_cast<int>(state.range(0)) * 60);
+    for (auto _ : state) {
+        world->Tick(Frame);
+    }
+    SetObjectCounters(state, *world);
+}
+// The argument is the simulated minute at which frames are measured.
+BENCHMARK(BM_NewGameFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_LateGameFrame(benchmark::State& state) {
+    DataFolder data("late");
+    SaveLateGame();
+    auto world = StartGame();
+    RunFrames(*world, static_cast<int>(state.range(0)) * 60 * 60);
+    for (auto _ : state) {
+        world->Tick(Frame);
+    }
+    SetObjectCounters(state, *world);
+}
+BENCHMARK(BM_LateGameFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// One simulated hour of the late game; the figure is per frame.
+void BM_LateGameHour(benchmark::State& state) {
+    DataFolder data("hour");
+    SaveLateGame();
+    constexpr int Frames = 60 * 60 * 60;
+    for (auto _ : state) {
+        auto world = StartGame();
+        const auto start = std::chrono::steady_clock::now();
+        RunFrames(*world, Frames);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(spent.count() / Frames);
+        SetObjectCounters(state, *world);
+    }
+}
+BENCHMARK(BM_LateGameHour)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// From an empty scene to the end of the first frame; `cold` removes the
+// navigation cache first.
+void StartUp(benchmark::State& state, bool cold) {
+    DataFolder data(cold ? "cold" : "warm");
+    SaveLateGame();
+    StartGame(); // leaves a cache behind when there is one
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            for (const auto& entry : fs::directory_iterator(data.path)) {
+                if (entry.path().filename().string().rfind("navmesh", 0) == 0) {
+                    fs::remove(entry.path());
+                }
+            }
+            state.ResumeTiming();
+        }
+        auto world = StartGame();
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+void BM_StartUpLateSaveColdCache(benchmark::State& state) {
+    StartUp(state, true);
+}
+void BM_StartUpLateSaveWarmCache(benchmark::State& state) {
+    StartUp(state, false);
+}
+BENCHMARK(BM_StartUpLateSaveColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpLateSaveWarmCache)->Unit(benchmark::kMillisecond);
+
+} // namespace
