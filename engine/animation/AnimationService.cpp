@@ -9,18 +9,13 @@
 namespace engine {
 
 void AnimationService::FrameStep() {
-    // Handles first: an event receiver may destroy or switch off other animators.
-    std::vector<Ref<Animator>> animators;
-    for (Animator* a : world.scene().FindObjectsOfType<Animator>()) {
-        animators.emplace_back(a);
-    }
+    // An event receiver may destroy or switch off other animators: the walk skips them.
     const float dt = Time::deltaTime();
-    for (const Ref<Animator>& ref : animators) {
-        Animator* a = ref.Get();
-        if (a != nullptr && a->isActiveAndEnabled()) {
-            a->Advance(dt);
+    world.scene().ForEachRegistered<Animator>([dt](Animator& a) {
+        if (a.isActiveAndEnabled()) {
+            a.Advance(dt);
         }
-    }
+    });
 }
 
 } // namespace engine

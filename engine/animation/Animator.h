@@ -13,6 +13,7 @@ namespace engine {
 
 class Animator : public Component {
 public:
+    using RegistryTag = Animator; // advanced every frame
     const AnimatorController* controller = nullptr;
     float speed = 1;
 

@@ -13,14 +13,13 @@ Camera* Camera::main() {
     if (world == nullptr) {
         return nullptr;
     }
-    for (GameObject* o : world->scene().FindGameObjectsWithTag("MainCamera")) {
-        for (Camera* c : o->GetComponents<Camera>()) {
-            if (c->isActiveAndEnabled()) {
-                return c;
-            }
+    Camera* found = nullptr;
+    world->scene().ForEachRegistered<Camera>([&found](Camera& c) {
+        if (found == nullptr && c.isActiveAndEnabled() && c.gameObject().CompareTag("MainCamera")) {
+            found = &c;
         }
-    }
-    return nullptr;
+    });
+    return found;
 }
 
 int Camera::pixelWidth() const {

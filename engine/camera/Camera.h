@@ -10,6 +10,7 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    using RegistryTag = Camera; // the main camera is looked up many times a frame
     bool orthographic = false;
     float fieldOfView = 60;     // vertical, degrees
     float orthographicSize = 5; // half the view height, metres

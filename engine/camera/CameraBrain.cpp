@@ -26,15 +26,15 @@ float Ease(BlendStyle style, float t) {
 
 VirtualCamera* CameraBrain::Pick() const {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : world.scene().FindObjectsOfType<VirtualCamera>()) {
-        if (!v->isActiveAndEnabled()) {
-            continue;
+    world.scene().ForEachRegistered<VirtualCamera>([&best](VirtualCamera& v) {
+        if (!v.isActiveAndEnabled()) {
+            return;
         }
-        if (best == nullptr || v->priority() > best->priority() ||
-            (v->priority() == best->priority() && v->activationStamp() > best->activationStamp())) {
-            best = v;
+        if (best == nullptr || v.priority() > best->priority() ||
+            (v.priority() == best->priority() && v.activationStamp() > best->activationStamp())) {
+            best = &v;
         }
-    }
+    });
     return best;
 }
 

@@ -20,6 +20,7 @@ struct CameraPose {
 
 class VirtualCamera : public Component {
 public:
+    using RegistryTag = VirtualCamera; // the brain looks for the live one every frame
     Ref<Transform> follow;
     // World-space offset from the follow target.
     Vec3 followOffset{0, 10, -10};

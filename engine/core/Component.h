@@ -96,6 +96,9 @@ template <class T> ComponentType& ComponentType::Of() {
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Base::*)()>) {
             t.callbacks |= CbFixedUpdate;
         }
+        if constexpr (detail::HasRegistry<T>) {
+            t.registry = detail::RegistrySlot<typename T::RegistryTag>();
+        }
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             t.create = [] { return std::unique_ptr<Component>(new T()); };
         }

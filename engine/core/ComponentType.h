@@ -27,11 +27,22 @@ struct ComponentType {
     uint32_t callbacks = 0;
     std::function<std::unique_ptr<Component>()> create; // empty for abstract classes
     std::vector<FieldInfo>* fields = nullptr;           // set when registered for content
+    int registry = -1; // the scene list this class is kept in (see Scene::ForEachRegistered), or -1
 
     template <class T> static ComponentType& Of();
 };
 
 namespace detail {
+int NewRegistrySlot();
+// One slot per tag class, shared by its subclasses.
+template <class Tag> int RegistrySlot() {
+    static const int slot = NewRegistrySlot();
+    return slot;
+}
+template <class T>
+concept HasRegistry = requires {
+    typename T::RegistryTag;
+};
 template <class T>
 concept HasExecutionOrder = requires {
     { T::ExecutionOrder } -> std::convertible_to<int>;

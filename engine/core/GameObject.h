@@ -112,6 +112,9 @@ private:
     bool selfActive = true;
     bool hierarchyActive = true;
     size_t storeIndex = 0;
+    int registeredBelow = 0; // registered components on this object and below
+    int moveWatchers = 0;
+    bool moveQueued = false;
 };
 
 } // namespace engine

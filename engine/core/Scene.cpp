@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace detail {
+int NewRegistrySlot() {
+    static int next = 0;
+    return next++;
+}
+} // namespace detail
+
 Scene::Scene(World* world, bool live) : ownerWorld(world), isLive(live) {}
 
 Scene::~Scene() {
@@ -46,6 +53,9 @@ void Scene::Attach(GameObject& object, std::unique_ptr<Component> component, Com
     c.componentType = &type;
     c.sequence = nextSequence++;
     object.comps.push_back(std::move(component));
+    if (type.registry >= 0) {
+        Register(c);
+    }
     if (!isLive) {
         return;
     }
@@ -57,6 +67,77 @@ void Scene::Attach(GameObject& object, std::unique_ptr<Component> component, Com
             Activate(c);
         }
     }
+}
+
+void Scene::Register(Component& c) {
+    const auto slot = static_cast<size_t>(c.componentType->registry);
+    if (slot >= registries.size()) {
+        registries.resize(slot + 1);
+    }
+    Registry& r = registries[slot];
+    r.members.push_back(&c);
+    r.sorted = false;
+    for (Transform* t = &c.owner->xform; t != nullptr; t = t->parentPtr) {
+        ++t->owner->registeredBelow;
+    }
+}
+
+void Scene::WatchMoves(GameObject& object, bool watch) {
+    object.moveWatchers += watch ? 1 : -1;
+}
+
+void Scene::Unregistered(Component& c) {
+    Registry& r = registries[static_cast<size_t>(c.componentType->registry)];
+    auto it = std::find(r.members.begin(), r.members.end(), &c);
+    if (it == r.members.end()) {
+        return;
+    }
+    if (r.depth > 0) {
+        *it = nullptr;
+        r.holes = true;
+    } else {
+        r.members.erase(it);
+    }
+}
+
+Scene::RegistryWalk::~RegistryWalk() {
+    if (--registry.depth == 0 && registry.holes) {
+        std::erase(registry.members, nullptr);
+        registry.holes = false;
+    }
+}
+
+void Scene::SortRegistry(Registry& r) {
+    if (r.sorted && r.sortedEpoch == orderEpoch) {
+        return;
+    }
+    // Place of each member: sibling indices (from 1) from its root down, then
+    // 0 and its index on the object, so an object's own components come before its children's.
+    std::vector<std::pair<std::vector<uint32_t>, Component*>> keyed;
+    keyed.reserve(r.members.size());
+    for (Component* c : r.members) {
+        std::vector<uint32_t> key;
+        const auto& comps = c->owner->comps;
+        for (size_t i = 0; i < comps.size(); ++i) {
+            if (comps[i].get() == c) {
+                key.push_back(static_cast<uint32_t>(i));
+                break;
+            }
+        }
+        key.push_back(0);
+        for (const Transform* t = &c->owner->xform; t != nullptr; t = t->parentPtr) {
+            key.push_back(static_cast<uint32_t>(t->GetSiblingIndex()) + 1);
+        }
+        std::reverse(key.begin(), key.end());
+        keyed.emplace_back(std::move(key), c);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        r.members[i] = keyed[i].second;
+    }
+    r.sorted = true;
+    r.sortedEpoch = orderEpoch;
 }
 
 void Scene::EndBatch() {
@@ -298,6 +379,11 @@ void Scene::DestroyImmediate(GameObject& object) {
             return; // a callback destroyed it already
         }
     }
+    if (object.registeredBelow > 0) {
+        for (Transform* t = object.xform.parentPtr; t != nullptr; t = t->parentPtr) {
+            t->owner->registeredBelow -= object.registeredBelow;
+        }
+    }
     auto& siblings = object.xform.SiblingList();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.xform), siblings.end());
     object.xform.parentPtr = nullptr;
@@ -313,7 +399,13 @@ void Scene::FreeTree(GameObject& object) {
         if (c->awoken) {
             Unregister(*c);
         }
+        if (c->componentType->registry >= 0) {
+            Unregistered(*c);
+        }
         c->EndLife();
+    }
+    if (object.moveQueued) {
+        std::erase(moved, &object);
     }
     object.EndLife();
     const size_t index = object.storeIndex;
@@ -415,6 +507,7 @@ GameObject& Scene::CloneTree(const GameObject& source, Transform* parent, CloneM
     copy.xform.localPos = source.xform.localPos;
     copy.xform.localRot = source.xform.localRot;
     copy.xform.localScl = source.xform.localScl;
+    copy.xform.Changed();
     copy.selfActive = source.selfActive;
     const bool parentActive = parent == nullptr || parent->gameObject().hierarchyActive;
     copy.hierarchyActive = parentActive && copy.selfActive;

@@ -66,6 +66,44 @@ public:
     // Every object, depth-first, parents before children, roots in order.
     void ForEachObject(const std::function<void(GameObject&)>& f) const;
 
+    // What FindObjectsOfType<T>() would return, one at a time, without a walk
+    // of the scene: classes that declare `using RegistryTag = T;` (and their
+    // subclasses) are kept in a list per tag. Hierarchy order; the components
+    // present when the walk begins; those destroyed on the way are skipped.
+    template <class T, class F> void ForEachRegistered(F&& f) {
+        static_assert(detail::HasRegistry<T>, "the class keeps no registry");
+        const auto slot = static_cast<size_t>(detail::RegistrySlot<typename T::RegistryTag>());
+        if (slot >= registries.size()) {
+            return;
+        }
+        Registry& r = registries[slot];
+        if (r.depth == 0) {
+            SortRegistry(r);
+        }
+        RegistryWalk walk(r);
+        const size_t n = r.members.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = r.members[i];
+            if (c != nullptr && !c->destroyed && c->owner->hierarchyActive) {
+                f(*static_cast<T*>(c));
+            }
+        }
+    }
+
+    // Objects watched for moves (the collision world watches those with colliders)
+    // are listed when their world placement changes, once until taken.
+    void WatchMoves(GameObject& object, bool watch);
+    template <class F> void TakeMoved(F&& f) {
+        auto batch = std::move(moved);
+        moved.clear();
+        for (GameObject* o : batch) {
+            o->moveQueued = false;
+        }
+        for (GameObject* o : batch) {
+            f(*o);
+        }
+    }
+
     const std::vector<Transform*>& rootTransforms() const { return roots; }
     size_t objectCount() const { return objects.size(); }
     size_t componentCount() const;
@@ -118,8 +156,37 @@ private:
     void CopyFields(const GameObject& source, CloneMap& map);
     void FreeTree(GameObject& object);
 
+    struct Registry {
+        std::vector<Component*> members;
+        uint64_t sortedEpoch = 0;
+        bool sorted = false;
+        bool holes = false; // members freed while a walk ran
+        int depth = 0;      // walks in progress
+    };
+    // Keeps the registry's depth right however the walk ends.
+    struct RegistryWalk {
+        explicit RegistryWalk(Registry& r) : registry(r) { ++registry.depth; }
+        ~RegistryWalk();
+        RegistryWalk(const RegistryWalk&) = delete;
+        RegistryWalk& operator=(const RegistryWalk&) = delete;
+        Registry& registry;
+    };
+    void TransformMoved(GameObject& object) {
+        if (object.moveWatchers > 0 && !object.moveQueued) {
+            object.moveQueued = true;
+            moved.push_back(&object);
+        }
+    }
+    void Register(Component& c);
+    void Unregistered(Component& c);
+    void SortRegistry(Registry& r);
+
     World* ownerWorld;
     bool isLive;
+    std::vector<Registry> registries;
+    std::vector<GameObject*> moved;
+    // Moves when an object that holds registered components changes place in the hierarchy.
+    uint64_t orderEpoch = 1;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
     CallbackList starts, updates, lateUpdates, fixedUpdates;

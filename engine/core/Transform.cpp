@@ -12,24 +12,36 @@ std::weak_ptr<const void> Transform::LifeToken() const {
     return owner->LifeToken();
 }
 
-Vec3 Transform::position() const {
-    return parentPtr != nullptr ? parentPtr->TransformPoint(localPos) : localPos;
+void Transform::MarkStale() {
+    worldStale = true;
+    owner->scene()->TransformMoved(*owner);
+    for (Transform* child : kids) {
+        child->Changed();
+    }
 }
 
-Quat Transform::rotation() const {
-    return parentPtr != nullptr ? parentPtr->rotation() * localRot : localRot;
-}
-
-Vec3 Transform::lossyScale() const {
-    return parentPtr != nullptr ? parentPtr->lossyScale() * localScl : localScl;
+// The same arithmetic as walking up the chain on every read, done once.
+void Transform::Recompute() const {
+    if (parentPtr != nullptr) {
+        worldPos = parentPtr->TransformPoint(localPos);
+        worldRot = parentPtr->rotation() * localRot;
+        worldScl = parentPtr->lossyScale() * localScl;
+    } else {
+        worldPos = localPos;
+        worldRot = localRot;
+        worldScl = localScl;
+    }
+    worldStale = false;
 }
 
 void Transform::SetPosition(const Vec3& p) {
     localPos = parentPtr != nullptr ? parentPtr->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRot = glm::normalize(parentPtr != nullptr ? glm::inverse(parentPtr->rotation()) * q : q);
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -62,6 +74,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
     localRot = glm::normalize(localRot * math::Euler(eulerDegrees));
+    Changed();
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
@@ -101,10 +114,21 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     const bool wasActive = owner->activeInHierarchy();
 
+    const int registered = owner->registeredBelow;
+    if (registered > 0) {
+        for (Transform* t = parentPtr; t != nullptr; t = t->parentPtr) {
+            t->owner->registeredBelow -= registered;
+        }
+        for (Transform* t = newParent; t != nullptr; t = t->parentPtr) {
+            t->owner->registeredBelow += registered;
+        }
+        ++owner->scene()->orderEpoch;
+    }
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parentPtr = newParent;
     SiblingList().push_back(this);
+    Changed();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -113,6 +137,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float v, float s) { return std::abs(s) < 1e-8f ? v : v / s; };
         localScl = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                     safeDiv(worldScale.z, parentScale.z)};
+        Changed();
     }
     owner->scene()->OnHierarchyChanged(*owner, wasActive);
 }
@@ -123,6 +148,9 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    if (owner->registeredBelow > 0) {
+        ++owner->scene()->orderEpoch;
+    }
     auto& list = SiblingList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, static_cast<int>(list.size()));

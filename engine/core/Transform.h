@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to
-// its parent, children in sibling order.
+// its parent, children in sibling order. The world position, rotation and
+// scale are kept until this transform or one above it changes.
 #include "engine/core/Math.h"
 
 #include <memory>
@@ -23,15 +24,36 @@ public:
     Vec3 localPosition() const { return localPos; }
     Quat localRotation() const { return localRot; }
     Vec3 localScale() const { return localScl; }
-    void SetLocalPosition(const Vec3& p) { localPos = p; }
-    void SetLocalRotation(const Quat& q) { localRot = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScl = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPos = p;
+        Changed();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRot = glm::normalize(q);
+        Changed();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScl = s;
+        Changed();
+    }
     Vec3 localEulerAngles() const { return math::EulerAngles(localRot); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRot = math::Euler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) {
+        localRot = math::Euler(degrees);
+        Changed();
+    }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 position() const {
+        Refresh();
+        return worldPos;
+    }
+    Quat rotation() const {
+        Refresh();
+        return worldRot;
+    }
+    Vec3 lossyScale() const {
+        Refresh();
+        return worldScl;
+    }
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
@@ -73,6 +95,19 @@ public:
 private:
     friend class Scene;
     std::vector<Transform*>& SiblingList() const;
+    // This placement and every one below it must be worked out again.
+    void Changed() {
+        if (!worldStale) {
+            MarkStale();
+        }
+    }
+    void MarkStale();
+    void Refresh() const {
+        if (worldStale) {
+            Recompute();
+        }
+    }
+    void Recompute() const;
 
     GameObject* owner;
     Transform* parentPtr = nullptr;
@@ -80,6 +115,11 @@ private:
     Vec3 localPos{0};
     Quat localRot = math::Identity;
     Vec3 localScl{1};
+    // A stale transform's children are stale too, so marking stops at the first stale one.
+    mutable bool worldStale = true;
+    mutable Vec3 worldPos{0};
+    mutable Quat worldRot = math::Identity;
+    mutable Vec3 worldScl{1};
 };
 
 } // namespace engine

@@ -57,6 +57,12 @@ struct Proxy {
     bool inWorld = false;
     bool hasShape = false;
     bool placed = false;
+    // Since the last pair pass: moved, reshaped or new. Pairs of two
+    // unchanged colliders keep the answer they had.
+    bool changed = false;
+    bool pairedAsBody = false;
+    bool pairedAsTrigger = false;
+    float pairedTolerance = 0;
     ShapeDesc desc;
     Vec3 position{0};
     Quat rotation = math::Identity;
@@ -120,6 +126,27 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Proxy>> slots;
     std::vector<int> freeSlots;
     std::unordered_map<uint64_t, Proxy*> byId;
+    // What a sync must look at: colliders not placed yet and those of objects that moved.
+    std::vector<Proxy*> fresh;
+    std::unordered_map<const GameObject*, std::vector<Proxy*>> byObject;
+    std::vector<Proxy*> controllers;
+    std::vector<Proxy*> changedList;
+    std::vector<Proxy*> bodies;
+    std::vector<Proxy*> seen; // by the pair pass running
+
+    void SetBody(Proxy& p, bool body) {
+        if (p.body != body) {
+            p.body = body;
+            body ? bodies.push_back(&p) : (void)std::erase(bodies, &p);
+        }
+    }
+
+    void MarkChanged(Proxy& p) {
+        if (!p.changed) {
+            p.changed = true;
+            changedList.push_back(&p);
+        }
+    }
     uint64_t nextId = 1;
     float widestSkin = 0; // of all controllers, found while syncing
 
@@ -193,6 +220,7 @@ struct PhysicsWorld::Impl {
         const ShapeDesc d = c.Describe(t.lossyScale());
         if (!p.hasShape || !(d == p.desc)) {
             BuildShape(p, d);
+            MarkChanged(p);
         }
         if (!p.inWorld) {
             return;
@@ -205,6 +233,7 @@ struct PhysicsWorld::Impl {
         p.position = pos;
         p.rotation = rot;
         p.placed = true;
+        MarkChanged(p);
         p.object.setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
         world.updateSingleAabb(&p.object);
     }
@@ -239,13 +268,22 @@ struct PhysicsWorld::Impl {
         return probe.any && (trigger ? probe.deepest < 0 : probe.deepest < threshold);
     }
 
+    // Whether the pair test of p may give another answer than last pass.
+    static bool Unsettled(const Proxy& p) {
+        return p.changed || p.pairedAsBody != p.body || p.pairedAsTrigger != p.collider->isTrigger ||
+               p.pairedTolerance != Tolerance(p);
+    }
+
     std::vector<Pair> CurrentPairs() {
         std::vector<Pair> out;
-        for (const auto& slot : slots) {
-            Proxy* p = slot.get();
-            if (p == nullptr || !p->inWorld || !p->body) {
+        const std::vector<Pair>& before = pairs;
+        seen.clear();
+        for (Proxy* p : bodies) {
+            if (!p->inWorld) {
                 continue;
             }
+            seen.push_back(p);
+            const bool pUnsettled = Unsettled(*p);
             for (Proxy* q : Candidates(*p)) {
                 if (q == p || &q->collider->gameObject() == &p->collider->gameObject()) {
                     continue;
@@ -254,13 +292,33 @@ struct PhysicsWorld::Impl {
                     continue; // found from q's side
                 }
                 const bool trigger = p->collider->isTrigger || q->collider->isTrigger;
-                if (Touching(*p, *q, trigger)) {
-                    out.push_back({std::min(p->id, q->id), std::max(p->id, q->id), trigger});
+                const Pair pair{std::min(p->id, q->id), std::max(p->id, q->id), trigger};
+                seen.push_back(q);
+                const bool touching = pUnsettled || Unsettled(*q)
+                                          ? Touching(*p, *q, trigger)
+                                          : std::binary_search(before.begin(), before.end(), pair);
+                if (touching) {
+                    out.push_back(pair);
                 }
             }
         }
         std::sort(out.begin(), out.end());
         return out;
+    }
+
+    // After a pair pass the colliders it looked at count as settled in their
+    // current state; the others were too far from every body to matter.
+    void Settle() {
+        for (Proxy* p : seen) {
+            p->pairedAsBody = p->body;
+            p->pairedAsTrigger = p->collider->isTrigger;
+            p->pairedTolerance = Tolerance(*p);
+        }
+        seen.clear();
+        for (Proxy* p : changedList) {
+            p->changed = false;
+        }
+        changedList.clear();
     }
 
     Collider* Live(uint64_t id) const {
@@ -323,7 +381,7 @@ void PhysicsWorld::Add(Collider& c) {
     p->collider = &c;
     p->id = impl->nextId++;
     p->controller = dynamic_cast<CharacterController*>(&c) != nullptr;
-    p->body = p->controller || c.gameObject().GetComponent<KinematicBody>() != nullptr;
+    impl->SetBody(*p, p->controller || c.gameObject().GetComponent<KinematicBody>() != nullptr);
     p->object.setUserPointer(p.get());
     p->object.setCollisionFlags(c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
     int slot;
@@ -335,6 +393,15 @@ void PhysicsWorld::Add(Collider& c) {
         impl->slots.emplace_back();
     }
     impl->byId[p->id] = p.get();
+    impl->fresh.push_back(p.get());
+    auto& onObject = impl->byObject[&c.gameObject()];
+    if (onObject.empty()) {
+        c.gameObject().scene()->WatchMoves(c.gameObject(), true);
+    }
+    onObject.push_back(p.get());
+    if (p->controller) {
+        impl->controllers.push_back(p.get());
+    }
     impl->slots[slot] = std::move(p);
     c.physics = this;
     c.slot = slot;
@@ -352,6 +419,17 @@ void PhysicsWorld::Remove(Collider& c) {
         impl->world.removeCollisionObject(&p->object);
     }
     impl->byId.erase(id);
+    std::erase(impl->fresh, p.get());
+    std::erase(impl->controllers, p.get());
+    std::erase(impl->bodies, p.get());
+    std::erase(impl->changedList, p.get());
+    if (auto it = impl->byObject.find(&c.gameObject()); it != impl->byObject.end()) {
+        std::erase(it->second, p.get());
+        if (it->second.empty()) {
+            impl->byObject.erase(it);
+            c.gameObject().scene()->WatchMoves(c.gameObject(), false);
+        }
+    }
     p.reset();
     impl->freeSlots.push_back(c.slot);
     c.physics = nullptr;
@@ -366,24 +444,34 @@ void PhysicsWorld::RefreshBodies(GameObject& object, const Component* leaving) {
     for (Collider* c : object.GetComponents<Collider>()) {
         if (c->physics == this && c->slot >= 0) {
             Proxy& p = *impl->slots[c->slot];
-            p.body = p.controller || body;
+            impl->SetBody(p, p.controller || body);
         }
     }
 }
 
 void PhysicsWorld::Sync() {
-    impl->widestSkin = 0;
-    for (auto& slot : impl->slots) {
-        if (slot) {
-            impl->SyncOne(*slot);
-            impl->widestSkin = std::max(impl->widestSkin, Impl::Tolerance(*slot));
+    world.scene().TakeMoved([this](GameObject& o) {
+        if (auto it = impl->byObject.find(&o); it != impl->byObject.end()) {
+            for (Proxy* p : it->second) {
+                impl->SyncOne(*p);
+            }
         }
+    });
+    // Syncing builds no objects and frees none, so the list holds still.
+    for (Proxy* p : impl->fresh) {
+        impl->SyncOne(*p);
+    }
+    impl->fresh.clear();
+    impl->widestSkin = 0;
+    for (const Proxy* p : impl->controllers) {
+        impl->widestSkin = std::max(impl->widestSkin, Impl::Tolerance(*p));
     }
 }
 
 void PhysicsWorld::FixedStep() {
     Sync();
     std::vector<Impl::Pair> now = impl->CurrentPairs();
+    impl->Settle();
     std::vector<Impl::Pair> gone, began;
     std::set_difference(impl->pairs.begin(), impl->pairs.end(), now.begin(), now.end(),
                         std::back_inserter(gone));

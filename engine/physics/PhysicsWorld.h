@@ -47,7 +47,8 @@ public:
     // Push-out needed to free the capsule at centre from solid colliders.
     Vec3 Depenetration(const CharacterController& self, const Vec3& centre);
 
-    // Brings every collision object up to date with its transform.
+    // Brings the collision objects up to date with their transforms: new
+    // colliders and those whose object moved (shape fields are read then too).
     void Sync();
     // Re-reads whether the object's colliders are bodies.
     void RefreshBodies(GameObject& object, const Component* leaving = nullptr);

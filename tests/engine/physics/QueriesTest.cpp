@@ -44,6 +44,28 @@ TEST_F(Queries, OverlapSphereFillsOnlyTheBufferAndHonoursTheMask) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, big, 0, LayerMask::Everything), 0);
 }
 
+// Only moved colliders are pushed to the collision world: a move of a parent
+// moves the collider below it.
+TEST_F(Queries, CollidersFollowTheirParentsMovesTurnsScaleAndReparenting) {
+    auto& holder = world.scene().CreateObject("Holder");
+    auto& s = Make<SphereCollider>("S", {5, 0, 0});
+    s.radius = 0.5f;
+    s.transform().SetParent(&holder.transform(), true);
+    Collider* buffer[4];
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, buffer, 4), 0);
+    holder.transform().SetPosition({-5, 0, 0});
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, buffer, 4), 1);
+    holder.transform().SetPosition({0, 0, 0});
+    holder.transform().SetRotation(math::Euler({0, 90, 0})); // the child now stands at (0, 0, -5)
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, -5}, 1, buffer, 4), 1);
+    EXPECT_EQ(Physics::OverlapSphere({5, 0, 0}, 1, buffer, 4), 0);
+    holder.transform().SetLocalScale(Vec3(0.2f)); // at (0, 0, -1), radius 0.1
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.95f, buffer, 4), 1);
+    s.transform().SetParent(nullptr, false); // back at (5, 0, 0), radius 0.5
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, buffer, 4), 0);
+    EXPECT_EQ(Physics::OverlapSphere({5, 0, 0}, 0.1f, buffer, 4), 1);
+}
+
 TEST_F(Queries, OverlapFollowsMovesScaleActivationAndLayerChanges) {
     auto& s = Make<SphereCollider>("S", {5, 0, 0});
     s.radius = 1;

@@ -54,6 +54,26 @@ protected:
     void Step() { world.Tick(0.02f); }
 };
 
+// Pairs of colliders that did not move keep their answer; a zone carried onto
+// a player who stands still must still enter and leave.
+TEST_F(TriggerEvents, AZoneCarriedOverAStillPlayerEntersAndLeaves) {
+    auto& carrier = world.scene().CreateObject("Carrier");
+    Zone("Zone", {0, 1, 0}).transform().SetParent(&carrier.transform(), true);
+    carrier.transform().SetPosition({-6, 0, 0});
+    Player({0, 0, 0});
+    for (int i = 0; i < 5; ++i) {
+        Step();
+    }
+    EXPECT_TRUE(log.empty());
+    carrier.transform().SetPosition({0, 0, 0});
+    Step();
+    Step();
+    carrier.transform().SetPosition({6, 0, 0});
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Player", "Player enter Zone", "Zone exit Player",
+                                             "Player exit Zone"}));
+}
+
 TEST_F(TriggerEvents, WalkingThroughAZoneEntersOnceAndLeavesOnce) {
     Zone("Zone", {0, 1, 0});
     auto& player = Player({-5, 0, 0});
