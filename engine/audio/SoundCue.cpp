@@ -1,8 +1,19 @@
 #include "engine/audio/SoundCue.h"
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 
 namespace engine {
+namespace {
+
+std::string Seconds(double value) {
+    std::ostringstream text;
+    text << value << " s";
+    return text.str();
+}
+
+} // namespace
 
 double CueLength(const SoundCue& cue) {
     double length = 0;
@@ -11,6 +22,44 @@ double CueLength(const SoundCue& cue) {
         length = std::max(length, last);
     }
     return length;
+}
+
+void CueListCheck::operator()(const std::vector<SoundCue>& cues, ReadContext& ctx) const {
+    std::set<std::string, std::less<>> names;
+    for (size_t i = 0; i < cues.size(); ++i) {
+        const SoundCue& cue = cues[i];
+        ReadContext::Step item(ctx, i);
+        if (!names.insert(cue.name).second) {
+            ReadContext::Step step(ctx, "name");
+            ctx.Fail("a second cue named \"" + cue.name + "\"");
+        }
+        if (cue.far <= cue.near) {
+            ReadContext::Step step(ctx, "far");
+            ctx.Fail("must be beyond near");
+        }
+        for (size_t k = 0; k < cue.layers.size(); ++k) {
+            const SoundLayer& layer = cue.layers[k];
+            ReadContext::Step layers(ctx, "layers");
+            ReadContext::Step at(ctx, k);
+            if (layer.attack > layer.length) {
+                ReadContext::Step step(ctx, "attack");
+                ctx.Fail("must not be longer than the layer (" + Seconds(layer.length) + ")");
+            }
+            if (layer.intervalJitter > layer.interval) {
+                ReadContext::Step step(ctx, "intervalJitter");
+                ctx.Fail("must not exceed the interval");
+            }
+        }
+        const double length = CueLength(cue);
+        if (length > 20) {
+            ReadContext::Step step(ctx, "layers");
+            ctx.Fail("the cue lasts " + Seconds(length) + "; at most 20 s");
+        }
+        if (cue.loop && length < 0.5) {
+            ReadContext::Step step(ctx, "loop");
+            ctx.Fail("a loop must last at least 0.5 s, this one " + Seconds(length));
+        }
+    }
 }
 
 const SoundCue* SoundBank::Find(std::string_view name) const {

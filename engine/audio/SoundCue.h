@@ -2,15 +2,38 @@
 // A named sound made at start-up from a few synthesis layers, and the content
 // asset that lists every cue of the game (content/assets/sounds.json).
 #include "engine/core/Asset.h"
+#include "engine/core/FieldChecks.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 enum class SoundSource { Noise, Tone, Pluck };
 enum class SoundFilter { None, LowPass, BandPass, HighPass };
+
+template <class E> struct EnumNames;
+template <> struct EnumNames<SoundSource> {
+    static constexpr std::pair<SoundSource, const char*> values[] = {
+        {SoundSource::Noise, "Noise"}, {SoundSource::Tone, "Tone"}, {SoundSource::Pluck, "Pluck"}};
+};
+template <> struct EnumNames<SoundFilter> {
+    static constexpr std::pair<SoundFilter, const char*> values[] = {{SoundFilter::None, "None"},
+                                                                     {SoundFilter::LowPass, "LowPass"},
+                                                                     {SoundFilter::BandPass, "BandPass"},
+                                                                     {SoundFilter::HighPass, "HighPass"}};
+};
+
+// A frequency in the range of hearing, or 0 for "none" (no sweep).
+struct OffOrHearable {
+    void operator()(float value, ReadContext& ctx) const {
+        if (value != 0) {
+            Range<float>{20, 20000}(value, ctx);
+        }
+    }
+};
 
 // One voice of a cue: a source shaped by a filter and an envelope, placed at
 // delay seconds into the cue, optionally repeated.
@@ -46,26 +69,26 @@ struct SoundLayer {
 
     template <class F> static void Fields(F& f) {
         f("source", &SoundLayer::source);
-        f("gain", &SoundLayer::gain);
-        f("delay", &SoundLayer::delay);
-        f("length", &SoundLayer::length);
-        f("attack", &SoundLayer::attack);
-        f("decay", &SoundLayer::decay);
-        f("freq", &SoundLayer::freq);
-        f("freqEnd", &SoundLayer::freqEnd);
-        f("fmRatio", &SoundLayer::fmRatio);
-        f("fmIndex", &SoundLayer::fmIndex);
-        f("damping", &SoundLayer::damping);
+        f("gain", &SoundLayer::gain, Range<float>{0, 4});
+        f("delay", &SoundLayer::delay, Range<float>{0, 10});
+        f("length", &SoundLayer::length, Range<float>{0.005f, 10});
+        f("attack", &SoundLayer::attack, Range<float>{0, 10});
+        f("decay", &SoundLayer::decay, Range<float>{0, 60});
+        f("freq", &SoundLayer::freq, Range<float>{20, 20000});
+        f("freqEnd", &SoundLayer::freqEnd, OffOrHearable{});
+        f("fmRatio", &SoundLayer::fmRatio, Range<float>{0, 16});
+        f("fmIndex", &SoundLayer::fmIndex, Range<float>{0, 50});
+        f("damping", &SoundLayer::damping, Range<float>{0, 1});
         f("filter", &SoundLayer::filter);
-        f("cutoff", &SoundLayer::cutoff);
-        f("cutoffEnd", &SoundLayer::cutoffEnd);
-        f("resonance", &SoundLayer::resonance);
-        f("wobbleRate", &SoundLayer::wobbleRate);
-        f("wobbleDepth", &SoundLayer::wobbleDepth);
-        f("repeat", &SoundLayer::repeat);
-        f("interval", &SoundLayer::interval);
-        f("intervalJitter", &SoundLayer::intervalJitter);
-        f("pitchJitter", &SoundLayer::pitchJitter);
+        f("cutoff", &SoundLayer::cutoff, Range<float>{20, 20000});
+        f("cutoffEnd", &SoundLayer::cutoffEnd, OffOrHearable{});
+        f("resonance", &SoundLayer::resonance, Range<float>{0, 0.95f});
+        f("wobbleRate", &SoundLayer::wobbleRate, Range<float>{0, 50});
+        f("wobbleDepth", &SoundLayer::wobbleDepth, Range<float>{0, 1});
+        f("repeat", &SoundLayer::repeat, Range<int>{1, 64});
+        f("interval", &SoundLayer::interval, Range<float>{0, 10});
+        f("intervalJitter", &SoundLayer::intervalJitter, Range<float>{0, 10});
+        f("pitchJitter", &SoundLayer::pitchJitter, Range<float>{0, 12});
     }
 };
 
@@ -89,18 +112,24 @@ struct SoundCue {
     std::vector<SoundLayer> layers;
 
     template <class F> static void Fields(F& f) {
-        f("name", &SoundCue::name);
-        f("volume", &SoundCue::volume);
+        f("name", &SoundCue::name, NonEmpty{});
+        f("volume", &SoundCue::volume, Range<float>{0, 1});
         f("loop", &SoundCue::loop);
-        f("pitchJitter", &SoundCue::pitchJitter);
-        f("streakWindow", &SoundCue::streakWindow);
-        f("streakStep", &SoundCue::streakStep);
-        f("streakMax", &SoundCue::streakMax);
-        f("near", &SoundCue::near);
-        f("far", &SoundCue::far);
-        f("maxVoices", &SoundCue::maxVoices);
-        f("layers", &SoundCue::layers);
+        f("pitchJitter", &SoundCue::pitchJitter, Range<float>{0, 12});
+        f("streakWindow", &SoundCue::streakWindow, Range<float>{0, 10});
+        f("streakStep", &SoundCue::streakStep, Range<float>{0, 12});
+        f("streakMax", &SoundCue::streakMax, Range<int>{0, 48});
+        f("near", &SoundCue::near, Range<float>{0, 1000});
+        f("far", &SoundCue::far, Range<float>{0.001f, 1000});
+        f("maxVoices", &SoundCue::maxVoices, Range<int>{0, 64});
+        f("layers", &SoundCue::layers, NonEmpty{});
     }
+};
+
+// What one field cannot see: a layer's attack within its length, a cue's far
+// beyond its near, loops and lengths that fit, and no two cues of one name.
+struct CueListCheck {
+    void operator()(const std::vector<SoundCue>& cues, ReadContext& ctx) const;
 };
 
 // Seconds from the start of the cue to the end of its last layer.
@@ -118,9 +147,9 @@ public:
     const SoundCue* Find(std::string_view name) const;
 
     template <class F> static void Fields(F& f) {
-        f("voiceCap", &SoundBank::voiceCap);
+        f("voiceCap", &SoundBank::voiceCap, Range<int>{1, 64});
         f("buttonCue", &SoundBank::buttonCue);
-        f("cues", &SoundBank::cues);
+        f("cues", &SoundBank::cues, CueListCheck{});
     }
 };
 

@@ -150,15 +150,19 @@ TEST_F(AudioTest, ABadCueIsRefusedWithItsPlaceAndReason) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {{{"name", "a"}, {"volume", 2}, {"layers", {Tone()}}}, "/cues/0/volume", "between 0 and 1"},
-        {{{"name", "a"}, {"layers", json::array()}}, "/cues/0/layers", "at least one layer"},
+        {{{"name", "a"}, {"volume", 2}, {"layers", {Tone()}}}, "/cues/0/volume", "out of range: 0..1"},
+        {{{"name", "a"}, {"layers", json::array()}}, "/cues/0/layers", "must not be empty"},
         {{{"name", "a"}, {"layers", {{{"source", "Tone"}, {"freq", 5}}}}},
          "/cues/0/layers/0/freq",
-         "between 20"},
+         "out of range: 20..20000"},
         {{{"name", "a"}, {"layers", {{{"source", "Buzz"}}}}}, "/cues/0/layers/0/source", "unknown value"},
         {{{"name", "a"}, {"loop", true}, {"layers", {Tone(0.2f)}}}, "/cues/0/loop", "at least 0.5 s"},
         {{{"name", "a"}, {"layers", {Tone()}}, {"pitch", 2}}, "/cues/0/pitch", "unknown field"},
-        {{{"layers", {Tone()}}}, "/cues/0/name", "needs a name"},
+        {{{"layers", {Tone()}}}, "/cues/0/name", "must not be empty"},
+        {{{"name", "a"}, {"near", 9}, {"far", 3}, {"layers", {Tone()}}}, "/cues/0/far", "beyond near"},
+        {{{"name", "a"}, {"layers", {{{"length", 0.1}, {"attack", 0.2}}}}},
+         "/cues/0/layers/0/attack",
+         "longer than the layer"},
     };
     for (const Case& c : cases) {
         json bank = {
@@ -175,7 +179,12 @@ TEST_F(AudioTest, ABadCueIsRefusedWithItsPlaceAndReason) {
     json twice = {{"type", "SoundBank"},
                   {"id", "Twice"},
                   {"cues", {{{"name", "a"}, {"layers", {Tone()}}}, {{"name", "a"}, {"layers", {Tone()}}}}}};
-    EXPECT_THROW(world.content().AddAsset(twice, "bad.json"), engine::ContentError);
+    try {
+        world.content().AddAsset(twice, "bad.json");
+        ADD_FAILURE() << "two cues of one name were accepted";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(e.pointer(), "/cues/1/name");
+    }
 }
 
 TEST(Synth, PeaksAtTheCueVolumeAlwaysTheSameAndLoopsWithoutAJump) {
