@@ -65,29 +65,36 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
 
     std::string failure;
     autoplay::Activity lastActivity = autoplay::Activity::Waiting;
+    double nextLook = 0;
     while (true) {
-        const autoplay::Sight sight = reader.Read(world);
-        log.Observe(world, sight, lastActivity);
-        if (log.ChainFinished() || (options.untilMission && log.MissionIndex() >= *options.untilMission)) {
-            break;
-        }
-        if (const auto& stalled = bot.Failure()) {
-            failure = *stalled;
-            break;
-        }
-        if (sight.time >= limit) {
-            failure = "mission \"" + sight.banner.text + "\": " + bot.CurrentTask().what +
-                      ": out of time after " + std::to_string(static_cast<int>(limit / 60)) +
-                      " simulated minutes";
-            break;
+        const double time = world.time().unscaledTime;
+        // A player looks and reacts a few times a second, not every frame;
+        // between looks the stick stays where it was.
+        if (time + 1e-9 >= nextLook) {
+            nextLook = time + autoplay::Bot::LookEvery;
+            const autoplay::Sight sight = reader.Read(world);
+            log.Observe(world, sight, lastActivity);
+            if (log.ChainFinished() ||
+                (options.untilMission && log.MissionIndex() >= *options.untilMission)) {
+                break;
+            }
+            if (const auto& stalled = bot.Failure()) {
+                failure = *stalled;
+                break;
+            }
+            if (sight.time >= limit) {
+                failure = "mission \"" + sight.banner.text + "\": " + bot.CurrentTask().what +
+                          ": out of time after " + std::to_string(static_cast<int>(limit / 60)) +
+                          " simulated minutes";
+                break;
+            }
+            Translate(bot.Step(sight), time, stick, script);
+            lastActivity = bot.CurrentActivity();
         }
         if (world.quitRequested()) {
             failure = "the game quit";
             break;
         }
-        const double time = world.time().unscaledTime;
-        Translate(bot.Step(sight), time, stick, script);
-        lastActivity = bot.CurrentActivity();
         script.Feed(world.input(), time);
         world.Tick(dt);
     }

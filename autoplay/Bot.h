@@ -24,6 +24,8 @@ struct BotInput {
 class Bot {
 public:
     static constexpr double StallSeconds = 300;
+    // Seconds between two looks at the screen (a quick player's reaction time).
+    static constexpr double LookEvery = 0.1;
 
     explicit Bot(engine::World& world) : world(world) {}
 

@@ -34,8 +34,10 @@ protected:
     }
 
     // One bot run from a fresh save in its own folder; the dump of its end state.
-    nlohmann::json Play(const std::string& name, std::optional<int> until, bool record = false) {
+    nlohmann::json Play(const std::string& name, std::optional<int> until, bool record = false,
+                        double dt = 1.0 / 60) {
         app::Options o;
+        o.dt = dt;
         o.mode = app::Mode::Autoplay;
         o.dataDir = (dir / name / "data").string();
         o.reportDir = (dir / name / "report").string();
@@ -86,6 +88,22 @@ TEST_F(AutoplayTest, FreshSaveThroughTheFirstFiveMissionsRepeatsAndReplays) {
     const nlohmann::json replayed = nlohmann::json::parse(out.str());
     EXPECT_EQ(replayed["player"], end["player"]);
     EXPECT_EQ(replayed["playerPosition"], end["playerPosition"]);
+}
+
+// The shipped chain is finishable and balanced: 15 to 35 simulated minutes in
+// all, no mission over four. Frames of 1/30 s keep the sanitizer build within
+// the test budget; physics keeps its fixed 0.02 s step and every delay is
+// timed, so the chain plays out as at 60 frames (within a second or two).
+TEST_F(AutoplayTest, TheWholeChainFinishesWithinItsBounds) {
+    Play("chain", std::nullopt, false, 1.0 / 30);
+    const nlohmann::json summary = Summary("chain");
+    ASSERT_TRUE(summary["finished"].get<bool>()) << summary["failure"];
+    const double total = summary["totals"]["time"].get<double>();
+    EXPECT_GE(total, 15 * 60) << summary.dump(2);
+    EXPECT_LE(total, 35 * 60) << summary.dump(2);
+    for (const auto& mission : summary["missions"]) {
+        EXPECT_LE(mission["duration"].get<double>(), 240) << mission.dump();
+    }
 }
 
 } // namespace
