@@ -84,8 +84,8 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
             }
             if (sight.time >= limit) {
                 failure = "mission \"" + sight.banner.text + "\": " + bot.CurrentTask().what +
-                          ": out of time after " + std::to_string(static_cast<int>(limit / 60)) +
-                          " simulated minutes";
+                          ": out of time after " + std::to_string(std::lround(limit)) +
+                          " simulated seconds";
                 break;
             }
             Translate(bot.Step(sight), time, stick, script);

@@ -90,6 +90,25 @@ TEST_F(AutoplayTest, FreshSaveThroughTheFirstFiveMissionsRepeatsAndReplays) {
     EXPECT_EQ(replayed["playerPosition"], end["playerPosition"]);
 }
 
+// A run that cannot finish says so in one line: the mission, what the bot was
+// doing and why it stopped; the report still shows how far it got.
+TEST_F(AutoplayTest, AStopNamesTheMissionAndWhatWasTried) {
+    app::Options o;
+    o.mode = app::Mode::Autoplay;
+    o.dataDir = (dir / "data").string();
+    o.reportDir = (dir / "report").string();
+    o.minutes = 0.1;
+    std::filesystem::create_directories(o.dataDir);
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunAutoplay(o, out, err), 1);
+    EXPECT_EQ(err.str(),
+              "millstead autoplay: mission \"Collect 10 Wood\": mining wood for \"Collect 10 Wood\" (9 to "
+              "go): out of time after 6 simulated seconds\n");
+    const nlohmann::json summary = nlohmann::json::parse(Read(dir / "report" / "summary.json"));
+    EXPECT_FALSE(summary["finished"].get<bool>());
+    EXPECT_EQ(summary["missions"].size(), 1u);
+}
+
 // The shipped chain is finishable and balanced: 15 to 35 simulated minutes in
 // all, no mission over four. Frames of 1/30 s keep the sanitizer build within
 // the test budget; physics keeps its fixed 0.02 s step and every delay is
