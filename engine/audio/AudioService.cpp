@@ -80,7 +80,7 @@ void AudioService::StopVoice(VoiceId id) {
     const double now = world.time().unscaledTime;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots[i].id == id.value && slots[i].end > now) {
-            Send(int(VoiceCommand::Kind::Stop), int(i), 0, 0, 0, 1, false);
+            Send({VoiceCommand::Kind::Stop, int(i)});
             slots[i] = Slot{};
         }
     }
@@ -114,7 +114,7 @@ void AudioService::StopLoop(LoopId id) {
     for (auto it = loops.begin(); it != loops.end(); ++it) {
         if (it->id == id.value) {
             if (it->slot >= 0) {
-                Send(int(VoiceCommand::Kind::Stop), it->slot, 0, 0, 0, 1, false);
+                Send({VoiceCommand::Kind::Stop, it->slot});
             }
             loops.erase(it);
             return;
@@ -126,9 +126,9 @@ void AudioService::SetMasterVolume(float volume) {
     masterVolume = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
 }
 
-void AudioService::Send(int kind, int slot, int cue, float gain, float pan, float pitch, bool loop) {
+void AudioService::Send(const VoiceCommand& command) {
     if (mixer) {
-        mixer->Send({static_cast<VoiceCommand::Kind>(kind), slot, cue, gain, pan, pitch, loop});
+        mixer->Send(command);
     }
 }
 
@@ -251,7 +251,7 @@ void AudioService::StartOneShot(const Request& request, double now) {
     const double length = CueLength(def) / pitch;
     slots[size_t(slot)] = {request.id, index, now, now + length, gain, world.time().frameCount};
     ++record.played[def.name];
-    Send(int(VoiceCommand::Kind::Start), slot, index, gain, pan, pitch, false);
+    Send({VoiceCommand::Kind::Start, slot, index, gain, pan, pitch, false});
 }
 
 void AudioService::SettleLoops() {
@@ -270,9 +270,9 @@ void AudioService::SettleLoops() {
                 continue;
             }
             ++record.played[def.name];
-            Send(int(VoiceCommand::Kind::Start), loop.slot, loop.cue, gain, pan, 1, true);
+            Send({VoiceCommand::Kind::Start, loop.slot, loop.cue, gain, pan, 1, true});
         } else if (std::abs(gain - loop.sentGain) > 0.005f || std::abs(pan - loop.sentPan) > 0.02f) {
-            Send(int(VoiceCommand::Kind::Update), loop.slot, 0, gain, pan, 1, true);
+            Send({VoiceCommand::Kind::Update, loop.slot, 0, gain, pan, 1, true});
         } else {
             continue;
         }
@@ -289,7 +289,7 @@ void AudioService::LateStep() {
         wasMuted = muted;
         if (muted) {
             // Everything at once, ambient too; loops sound again on unmute.
-            Send(int(VoiceCommand::Kind::StopAll), 0, 0, 0, 0, 1, false);
+            Send({VoiceCommand::Kind::StopAll});
             for (Slot& s : slots) {
                 s = Slot{};
             }
@@ -306,7 +306,7 @@ void AudioService::LateStep() {
     }
     if (masterVolume != sentMaster) {
         sentMaster = masterVolume;
-        Send(int(VoiceCommand::Kind::Master), 0, 0, masterVolume, 0, 1, false);
+        Send({VoiceCommand::Kind::Master, 0, 0, masterVolume});
     }
     UpdateListener();
     for (const Request& request : pending) {
@@ -320,7 +320,7 @@ void AudioService::SceneUnloading() {
     pending.clear();
     for (const Loop& loop : loops) {
         if (loop.slot >= 0) {
-            Send(int(VoiceCommand::Kind::Stop), loop.slot, 0, 0, 0, 1, false);
+            Send({VoiceCommand::Kind::Stop, loop.slot});
         }
     }
     loops.clear();

@@ -6,6 +6,7 @@
 // would play. Without a device nothing is synthesized or mixed.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Sound.h"
+#include "engine/audio/VoiceCommand.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Service.h"
@@ -117,7 +118,7 @@ private:
     void StartOneShot(const Request& request, double now);
     int PickSlot(int cue, const SoundCue& def, double now);
     void SettleLoops();
-    void Send(int kind, int slot, int cue, float gain, float pan, float pitch, bool loop);
+    void Send(const VoiceCommand& command);
     float NextJitter();
 
     bool bankLoaded = false;
