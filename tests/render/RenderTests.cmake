@@ -26,10 +26,11 @@ target_link_libraries(render_preview PRIVATE render_under_test)
 add_test(NAME render_smoke
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/smoke.sh" $<TARGET_FILE:millstead>
           "${CMAKE_CURRENT_LIST_DIR}/check_screenshot.py" "${CMAKE_CURRENT_BINARY_DIR}/smoke.png")
-set_tests_properties(render_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+# Two xvfb-run -a side by side can pick the same display number.
+set_tests_properties(render_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb)
 
 # A start that cannot happen shows its reason in the window and exits 1.
 add_test(NAME render_start_failure
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/start_failure.sh" $<TARGET_FILE:millstead>
           "${CMAKE_CURRENT_LIST_DIR}/check_screenshot.py" "${CMAKE_CURRENT_BINARY_DIR}/start_failure.png")
-set_tests_properties(render_start_failure PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+set_tests_properties(render_start_failure PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
