@@ -160,6 +160,14 @@ void Bolt(Canvas& c) {
     c.Fill([&](vec2 p) { return Polygon(p, shine); }, Hex(0xfff3a0));
 }
 
+// A house with a red roof: what a build mission puts up.
+void House(Canvas& c) {
+    std::vector<vec2> roof{{0.08f, 0.52f}, {0.5f, 0.88f}, {0.92f, 0.52f}};
+    c.Outlined([](vec2 p) { return Box(p, {0.5f, 0.33f}, {0.3f, 0.21f}, 0.02f); }, Hex(0xf2e3c4), Ink, 0.03f);
+    c.Fill([](vec2 p) { return Box(p, {0.5f, 0.24f}, {0.08f, 0.12f}, 0.02f); }, Hex(0x9a5a2a));
+    c.Outlined([&](vec2 p) { return Polygon(p, roof); }, Hex(0xd2523a), Ink, 0.03f);
+}
+
 void Speaker(Canvas& c, bool on) {
     vec4 w(1);
     std::vector<vec2> body{{0.16f, 0.38f}, {0.32f, 0.38f}, {0.52f, 0.2f},
@@ -241,6 +249,9 @@ IconKind IconForSprite(std::string_view spriteName) {
     if (Has(s, {"energy", "bolt", "lightning", "power", "electric"})) {
         return IconKind::Energy;
     }
+    if (Has(s, {"build", "house", "home"})) {
+        return IconKind::House;
+    }
     if (Has(s, {"sound", "music", "audio", "speaker"})) {
         return off ? IconKind::SoundOff : IconKind::SoundOn;
     }
@@ -295,6 +306,9 @@ std::vector<unsigned char> PaintIcon(IconKind kind, int size, const Font* font, 
         break;
     case IconKind::Energy:
         Bolt(c);
+        break;
+    case IconKind::House:
+        House(c);
         break;
     case IconKind::Arrow:
         c.Fill(

@@ -15,6 +15,7 @@ enum class IconKind {
     Wood,
     Stone,
     Energy,
+    House,
     Arrow,
     Star,
     Check,

@@ -7,8 +7,12 @@
 #include "render/TextLayout.h"
 
 #include <SDL_scancode.h>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
 namespace {
@@ -127,25 +131,42 @@ TEST_F(Layout, BakedSizesStayCrisp) {
 TEST(Icons, SpriteNamesPickTheirArt) {
     using render::IconKind;
     const std::pair<const char*, IconKind> cases[] = {
-        {"icon_money", IconKind::Coin},
-        {"Wood", IconKind::Wood},
-        {"stone_icon", IconKind::Stone},
-        {"energy", IconKind::Energy},
-        {"sound_off", IconKind::SoundOff},
-        {"SoundOn", IconKind::SoundOn},
-        {"haptic_disabled", IconKind::HapticOff},
-        {"guide_arrow", IconKind::Arrow},
-        {"whatever", IconKind::Badge},
+        {"icon_money", IconKind::Coin},           {"Wood", IconKind::Wood},
+        {"stone_icon", IconKind::Stone},          {"energy", IconKind::Energy},
+        {"sound_off", IconKind::SoundOff},        {"SoundOn", IconKind::SoundOn},
+        {"haptic_disabled", IconKind::HapticOff}, {"guide_arrow", IconKind::Arrow},
+        {"icon_build", IconKind::House},          {"whatever", IconKind::Badge},
     };
     for (auto [name, kind] : cases) {
         EXPECT_EQ(render::IconForSprite(name), kind) << name;
     }
 }
 
+// The banner shows a mission's sprite: a build mission shows a building, a
+// resource mission the art of that resource, an upgrade the plus.
+TEST(Icons, EachShippedMissionShowsTheArtOfItsKind) {
+    const char* dir = std::getenv("MILLSTEAD_CONTENT_DIR");
+    ASSERT_NE(dir, nullptr);
+    std::ifstream file(std::filesystem::path(dir) / "assets" / "missions.json");
+    ASSERT_TRUE(file) << "missions.json";
+    nlohmann::json missions = nlohmann::json::parse(file)["assets"][0]["missions"];
+    ASSERT_FALSE(missions.empty());
+    using render::IconKind;
+    const std::map<std::string, IconKind> resourceArt{
+        {"Money", IconKind::Coin}, {"Tree", IconKind::Wood}, {"Stone", IconKind::Stone}};
+    for (const auto& m : missions) {
+        std::string kind = m["generalMissionType"];
+        IconKind want = kind == "Build"     ? IconKind::House
+                        : kind == "Upgrade" ? IconKind::Plus
+                                            : resourceArt.at(m["resourceType"]);
+        EXPECT_EQ(render::IconForSprite(m["sprite"].get<std::string>()), want) << m["description"];
+    }
+}
+
 TEST(Icons, PaintedIconsAreOpaqueInTheMiddleAndClearAtTheCorner) {
     render::Font bold{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
     for (auto kind : {render::IconKind::Coin, render::IconKind::Wood, render::IconKind::Stone,
-                      render::IconKind::Energy, render::IconKind::Badge}) {
+                      render::IconKind::Energy, render::IconKind::House, render::IconKind::Badge}) {
         std::vector<unsigned char> px = render::PaintIcon(kind, 64, &bold, "x");
         ASSERT_EQ(px.size(), 64u * 64u * 4u);
         EXPECT_EQ(px[3], 0) << "corner is transparent";
