@@ -34,10 +34,8 @@ protected:
     }
 
     // One bot run from a fresh save in its own folder; the dump of its end state.
-    nlohmann::json Play(const std::string& name, std::optional<int> until, bool record = false,
-                        double dt = 1.0 / 60) {
+    nlohmann::json Play(const std::string& name, std::optional<int> until, bool record = false) {
         app::Options o;
-        o.dt = dt;
         o.mode = app::Mode::Autoplay;
         o.dataDir = (dir / name / "data").string();
         o.reportDir = (dir / name / "report").string();
@@ -110,11 +108,9 @@ TEST_F(AutoplayTest, AStopNamesTheMissionAndWhatWasTried) {
 }
 
 // The shipped chain is finishable and balanced: 15 to 35 simulated minutes in
-// all, no mission over four. Frames of 1/30 s keep the sanitizer build within
-// the test budget; physics keeps its fixed 0.02 s step and every delay is
-// timed, so the chain plays out as at 60 frames (within a second or two).
+// all, no mission over four.
 TEST_F(AutoplayTest, TheWholeChainFinishesWithinItsBounds) {
-    Play("chain", std::nullopt, false, 1.0 / 30);
+    Play("chain", std::nullopt);
     const nlohmann::json summary = Summary("chain");
     ASSERT_TRUE(summary["finished"].get<bool>()) << summary["failure"];
     const double total = summary["totals"]["time"].get<double>();
