@@ -4,6 +4,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshService.h"
 #include "engine/services/Haptics.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
@@ -23,6 +24,8 @@ Session::Session(const Options& options) {
         // A store opened earlier in this process belongs to another folder.
         engine::PreferenceStore::SetCurrent(nullptr);
     }
+    // The map's navigation mesh is kept between starts.
+    engine::NavMeshService::SetCacheFolder(engine::DataDirectoryPath());
     RegisterGameTypes();
     engine::WorldOptions worldOptions;
     worldOptions.seed = options.seed;

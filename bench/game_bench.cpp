@@ -8,6 +8,7 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshService.h"
 #include "engine/records/BinaryRecord.h"
 #include "engine/services/Analytics.h"
 #include "engine/signals/SignalHub.h"
@@ -40,6 +41,7 @@ public:
                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(path);
         engine::SetDataDirectory(path);
+        engine::NavMeshService::SetCacheFolder(path);
         engine::PreferenceStore::SetCurrent(std::make_unique<engine::PreferenceStore>(path / "prefs.sqlite"));
         engine::Analytics::Reset();
         engine::Analytics::SetLogPath(path / "events.jsonl");
@@ -50,6 +52,7 @@ public:
         engine::Analytics::Reset();
         engine::PreferenceStore::SetCurrent(nullptr);
         engine::SetDataDirectory({});
+        engine::NavMeshService::SetCacheFolder({});
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }

@@ -21,6 +21,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -130,7 +133,98 @@ Vec3 V(const float* p) {
     return {p[0], p[1], p[2]};
 }
 
+std::filesystem::path& CacheFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+// FNV-1a over raw bytes: cheap, and any change of the geometry changes the key.
+struct Hash {
+    uint64_t value = 1469598103934665603ull;
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            value = (value ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    template <class T> void AddAll(const std::vector<T>& v) {
+        const uint64_t n = v.size();
+        Add(&n, sizeof n);
+        Add(v.data(), v.size() * sizeof(T));
+    }
+};
+
+// File layout: magic, key of the input, polygon count, data size, hash of the data, the data.
+constexpr char kCacheMagic[8] = {'M', 'S', 'N', 'A', 'V', 'M', '0', '1'};
+struct CacheHeader {
+    char magic[8];
+    uint64_t key;
+    uint64_t dataHash;
+    int32_t polys;
+    int32_t size;
+};
+
+// The stored mesh for `key`, or empty when there is none or it does not check out.
+std::vector<unsigned char> ReadCache(const std::filesystem::path& file, uint64_t key, int& polys) {
+    std::ifstream in(file, std::ios::binary);
+    CacheHeader h{};
+    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) {
+        return {};
+    }
+    if (std::memcmp(h.magic, kCacheMagic, sizeof kCacheMagic) != 0 || h.key != key || h.size <= 0 ||
+        h.size > (64 << 20) || h.polys <= 0) {
+        return {};
+    }
+    std::vector<unsigned char> data(static_cast<size_t>(h.size));
+    if (!in.read(reinterpret_cast<char*>(data.data()), h.size) || in.peek() != EOF) {
+        return {};
+    }
+    Hash check;
+    check.Add(data.data(), data.size());
+    if (check.value != h.dataHash) {
+        return {};
+    }
+    polys = h.polys;
+    return data;
+}
+
+// Written beside and renamed over, so a crash never leaves half a file under the name.
+void WriteCache(const std::filesystem::path& file, uint64_t key, const unsigned char* data, int size,
+                int polys) {
+    CacheHeader h{};
+    std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
+    h.key = key;
+    Hash check;
+    check.Add(data, static_cast<size_t>(size));
+    h.dataHash = check.value;
+    h.polys = polys;
+    h.size = size;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const auto temp = std::filesystem::path(file).concat(".tmp");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(data), size);
+        if (!out) {
+            Log::Warning("Navigation mesh: cannot write the cache " + file.string());
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        Log::Warning("Navigation mesh: cannot write the cache " + file.string() + ": " + ec.message());
+        std::filesystem::remove(temp, ec);
+    }
+}
+
 } // namespace
+
+void NavMeshService::SetCacheFolder(const std::filesystem::path& folder) {
+    CacheFolder() = folder;
+}
 
 struct NavMeshService::Impl {
     Owned<dtNavMesh> mesh;
@@ -190,6 +284,7 @@ bool NavMeshService::Build() {
     impl->mesh.reset();
     impl->polys = 0;
     impl->attempted = true;
+    fromCache = false;
 
     Scene& scene = world.scene();
     const auto surfaces = scene.FindObjectsOfType<NavMeshSurface>();
@@ -265,6 +360,33 @@ bool NavMeshService::Build() {
     }
 
     const NavMeshSettings& s = current;
+    // The key covers everything the mesh is made from.
+    Hash key;
+    key.Add(kCacheMagic, sizeof kCacheMagic);
+    const float settings[6] = {s.agentRadius, s.agentHeight, s.agentClimb,
+                               s.maxSlope,    s.cellSize,    s.cellHeight};
+    key.Add(settings, sizeof settings);
+    key.AddAll(floor.verts);
+    key.AddAll(floor.tris);
+    for (const Box& b : obstacles) {
+        key.Add(&b.lo.x, 3 * sizeof(float));
+        key.Add(&b.hi.x, 3 * sizeof(float));
+    }
+    const std::filesystem::path cacheFile =
+        CacheFolder().empty() ? std::filesystem::path{} : CacheFolder() / CacheFileName();
+    if (!cacheFile.empty()) {
+        int polys = 0;
+        std::vector<unsigned char> stored = ReadCache(cacheFile, key.value, polys);
+        if (!stored.empty()) {
+            auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(stored.size()), DT_ALLOC_PERM));
+            std::memcpy(data, stored.data(), stored.size());
+            if (Finish(data, static_cast<int>(stored.size()), polys)) {
+                fromCache = true;
+                return true;
+            }
+        }
+    }
+
     rcContext ctx(false);
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -354,6 +476,15 @@ bool NavMeshService::Build() {
         Log::Error("Navigation mesh: too many vertices for one mesh");
         return false;
     }
+    if (!cacheFile.empty()) {
+        WriteCache(cacheFile, key.value, data, size, pmesh->npolys);
+    }
+    return Finish(data, size, pmesh->npolys);
+}
+
+// Takes the mesh data (freed with the mesh) and makes the query and the crowd on it.
+bool NavMeshService::Finish(unsigned char* data, int size, int polys) {
+    const NavMeshSettings& s = current;
     Owned<dtNavMesh> mesh(dtAllocNavMesh());
     if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -368,7 +499,7 @@ bool NavMeshService::Build() {
     impl->mesh = std::move(mesh);
     impl->query = std::move(query);
     impl->crowd = std::move(crowd);
-    impl->polys = pmesh->npolys;
+    impl->polys = polys;
     for (NavMeshAgent* a : agents) {
         Place(*a);
     }

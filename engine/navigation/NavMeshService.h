@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Service.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,14 @@ public:
     void FrameStep() override;
 
     // Rebuilds the mesh from the live scene; false when nothing is walkable.
+    // With a cache folder set, a mesh built before from the same geometry and
+    // settings is read back instead (the file is checked; a damaged one is rebuilt).
     bool Build();
+    // Process-wide; empty (the default) keeps no cache.
+    static void SetCacheFolder(const std::filesystem::path& folder);
+    static const char* CacheFileName() { return "navmesh.cache"; }
+    // Whether the last Build read its mesh from the cache.
+    bool loadedFromCache() const { return fromCache; }
     bool built() const;
     const NavMeshSettings& settings() const { return current; }
     int polygonCount() const;
@@ -56,8 +64,11 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl;
+    bool Finish(unsigned char* data, int size, int polys);
+
     NavMeshSettings current;
     std::vector<NavMeshAgent*> agents;
+    bool fromCache = false;
 };
 
 } // namespace engine

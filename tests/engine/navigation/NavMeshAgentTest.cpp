@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 
@@ -51,6 +55,65 @@ protected:
     }
     NavMeshService& nav() { return world.GetService<NavMeshService>(); }
 };
+
+// A cache folder keeps the built mesh; it is read back only for the same
+// geometry and only when it checks out, and is rebuilt otherwise.
+TEST_F(Navigation, CachedMeshIsReadBackForTheSameMapOnlyAndRebuiltWhenDamaged) {
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("millstead-navcache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(folder);
+    NavMeshService::SetCacheFolder(folder);
+    const auto file = folder / NavMeshService::CacheFileName();
+    Wall(true);
+    ASSERT_TRUE(nav().Build());
+    EXPECT_FALSE(nav().loadedFromCache());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const int polys = nav().polygonCount();
+    const float around = nav().PathLength({0, 0, -6}, {0, 0, 6});
+    ASSERT_GT(around, 12);
+
+    ASSERT_TRUE(nav().Build());
+    EXPECT_TRUE(nav().loadedFromCache());
+    EXPECT_EQ(nav().polygonCount(), polys);
+    EXPECT_EQ(nav().PathLength({0, 0, -6}, {0, 0, 6}), around);
+
+    // The wall moves away: the mesh is made again, and the path goes straight.
+    world.scene().Find("Wall")->transform().SetPosition({0, 1, 8});
+    ASSERT_TRUE(nav().Build());
+    EXPECT_FALSE(nav().loadedFromCache());
+    EXPECT_NEAR(nav().PathLength({0, 0, -6}, {0, 0, 6}), 12, 0.5f);
+    ASSERT_TRUE(nav().Build());
+    EXPECT_TRUE(nav().loadedFromCache());
+
+    const std::string good = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::vector<std::pair<const char*, std::string>> damages = {
+        {"one byte of the mesh changed",
+         [&] {
+             std::string s = good;
+             s[s.size() - 7] = static_cast<char>(s[s.size() - 7] ^ 0x5a);
+             return s;
+         }()},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"longer", good + "x"},
+        {"empty", ""},
+        {"not a cache", std::string(good.size(), 'z')},
+    };
+    for (const auto& [what, bytes] : damages) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        ASSERT_TRUE(nav().Build()) << what;
+        EXPECT_FALSE(nav().loadedFromCache()) << what;
+        EXPECT_NEAR(nav().PathLength({0, 0, -6}, {0, 0, 6}), 12, 0.5f) << what;
+        ASSERT_TRUE(nav().Build()) << what;
+        EXPECT_TRUE(nav().loadedFromCache()) << what << ": the rebuilt mesh is stored again";
+    }
+    NavMeshService::SetCacheFolder({});
+    std::filesystem::remove_all(folder);
+}
 
 class AroundTheWall : public Navigation, public ::testing::WithParamInterface<bool> {};
 
