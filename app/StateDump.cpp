@@ -49,7 +49,7 @@ nlohmann::json DumpGameView(engine::World& world, const Corvel::Bootstrap* boots
         view["mission"] = nullptr;
     }
     const GameData* game = bootstrap->GameData();
-    view["canMove"] = game != nullptr && game->canMove;
+    view["canMove"] = game != nullptr && game->CanMove();
     nlohmann::json windows = nlohmann::json::array();
     if (const auto* hud = world.scene().FindObjectOfType<GameUIScreen>(true)) {
         if (Shown(hud->MissionTitle().window.Get())) {

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr float WindowSeconds = 0.3f;
+constexpr const char* SellWindow = "ExchangeSell";
 
 } // namespace
 
@@ -63,9 +64,13 @@ bool ExchangeSystem::CanFill(ExchangerComponent& exchanger) {
 }
 
 void ExchangeSystem::Filled(ExchangerComponent& /*exchanger*/) {
-    game->canMove = false;
-    OpenWindow();
-    UpdateWindow();
+    // Held through the shared window turns: it waits while another window is up.
+    game->windows.Open(SellWindow, [self = engine::Ref<ExchangeSystem>(this)] {
+        if (ExchangeSystem* live = self.Get()) {
+            live->OpenWindow();
+            live->UpdateWindow();
+        }
+    });
 }
 
 void ExchangeSystem::OpenWindow() {
@@ -81,10 +86,18 @@ void ExchangeSystem::OpenWindow() {
 }
 
 void ExchangeSystem::CloseWindow() {
-    game->canMove = true;
+    if (!game->windows.IsShown(SellWindow)) {
+        game->windows.Closed(SellWindow); // still waiting: it never opens
+        return;
+    }
     engine::GameObject& root = Required(screen->ExchangeWindow().window.Get(), "ExchangeWindow window");
     engine::Tweens().Kill(root.transform());
-    engine::Tweens().Scale(root.transform(), 0.0f, WindowSeconds);
+    engine::Ref<engine::Object> alive(*this);
+    engine::Tweens().Scale(root.transform(), 0.0f, WindowSeconds).OnComplete([this, alive] {
+        if (alive.Get() != nullptr) {
+            game->windows.Closed(SellWindow);
+        }
+    });
 }
 
 void ExchangeSystem::UpdateWindow() {

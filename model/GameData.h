@@ -3,6 +3,7 @@
 // dictionaries and a few shared figures. Rebuilt at every start, never saved.
 #include "engine/core/Ref.h"
 #include "model/GameEnums.h"
+#include "model/ScreenWindows.h"
 
 #include <map>
 #include <vector>
@@ -29,7 +30,11 @@ namespace Corvel {
 // In the framework's namespace: the bootstrap creates and hands it out.
 class GameData : public engine::Object {
 public:
+    // Cleared while a tour or a ride holds the player; windows hold it through `windows`.
     bool canMove = true;
+    ScreenWindows windows;
+    // What the stick obeys: no tour or ride, and no window shown or waiting.
+    bool CanMove() const { return canMove && !windows.AnyOpen(); }
     int spendEnergy = 0;
     int resultEnergy = 0;
 

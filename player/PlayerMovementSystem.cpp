@@ -59,7 +59,7 @@ void PlayerMovementSystem::UpdateValues(EUpgradeType type) {
 }
 
 void PlayerMovementSystem::OnFixedUpdate() {
-    if (!game->canMove) {
+    if (!game->CanMove()) {
         return;
     }
     PlayerComponent& playerComponent = *game->playerComponent;
@@ -90,7 +90,7 @@ void PlayerMovementSystem::Move(engine::Vec2 joystickDirection, float deltaTime)
 }
 
 void PlayerMovementSystem::OnLateUpdate() {
-    UpdateAnimation(game->canMove);
+    UpdateAnimation(game->CanMove());
 }
 
 void PlayerMovementSystem::UpdateAnimation(bool canMove) {

@@ -33,6 +33,7 @@ constexpr float WindowScaleDuration = 0.3f;
 constexpr float ClaimCloseDelay = 0.5f;
 constexpr float ArrowHeight = 8;
 constexpr float ArrowSwitchDistance = 5.5f;
+constexpr const char* RewardWindow = "MissionReward";
 
 std::string Progress(int value, int count) {
     return std::to_string(value) + "/" + std::to_string(count);
@@ -213,19 +214,6 @@ void MissionSystem::CompleteMission() {
     _opened = true;
     game->canMove = false;
 
-    const MissionRewardWindow& reward = screen->MissionWindow();
-    if (engine::Button* claim = reward.claimButton.Get()) {
-        claim->interactable = true;
-    }
-    SetSprite(reward.image, mission.sprite);
-    SetText(reward.missionDescriptionText, mission.description);
-    SetText(reward.rewardText, std::to_string(mission.rewardCount));
-    engine::GameObject* window = reward.window.Get();
-    if (window != nullptr) {
-        window->transform().SetLocalScale(engine::Vec3{0});
-        window->SetActive(true);
-    }
-
     BrindleHelper& analytics = BrindleHelper::Instance();
     if (!mission.eventName.empty()) {
         analytics.CustomEvent("tutorial_step" + std::to_string(player->missionIndex + 1) + "_" +
@@ -238,6 +226,32 @@ void MissionSystem::CompleteMission() {
     }
     analytics.MissionComplete(AnalyticsParam("mission_name", mission.description),
                               AnalyticsParam("mission_reward", mission.rewardCount));
+
+    // The reward window waits while another window owns the screen.
+    game->windows.Open(RewardWindow, [self = engine::Ref<MissionSystem>(this)] {
+        if (MissionSystem* live = self.Get()) {
+            live->ShowRewardWindow();
+        }
+    });
+}
+
+void MissionSystem::ShowRewardWindow() {
+    if (_mission == nullptr) {
+        return;
+    }
+    const MissionObject& mission = *_mission;
+    const MissionRewardWindow& reward = screen->MissionWindow();
+    if (engine::Button* claim = reward.claimButton.Get()) {
+        claim->interactable = true;
+    }
+    SetSprite(reward.image, mission.sprite);
+    SetText(reward.missionDescriptionText, mission.description);
+    SetText(reward.rewardText, std::to_string(mission.rewardCount));
+    engine::GameObject* window = reward.window.Get();
+    if (window != nullptr) {
+        window->transform().SetLocalScale(engine::Vec3{0});
+        window->SetActive(true);
+    }
 
     engine::TweenService& tweens = engine::Tweens();
     auto sequence = tweens.Sequence();
@@ -255,7 +269,8 @@ void MissionSystem::Claim() {
     engine::Button* claim = reward.claimButton.Get();
     // The button is switched off on the first press; a second press, or a
     // call with no reward on offer, pays nothing.
-    if (!_opened || _mission == nullptr || (claim != nullptr && !claim->interactable)) {
+    if (!_opened || _mission == nullptr || !game->windows.IsShown(RewardWindow) ||
+        (claim != nullptr && !claim->interactable)) {
         return;
     }
     if (claim != nullptr) {
@@ -276,6 +291,7 @@ void MissionSystem::Claim() {
         if (MissionSystem* live = self.Get()) {
             live->game->canMove = true;
             live->_opened = false;
+            live->game->windows.Closed(RewardWindow);
             live->TryGetMission();
         }
     };

@@ -38,6 +38,8 @@ private:
     // A money mission's progress is the money held.
     void FollowHeldMoney();
     void CompleteMission();
+    // Fills and opens the reward window once it owns the screen.
+    void ShowRewardWindow();
     void Claim();
     void Subscribe();
     void Unsubscribe();

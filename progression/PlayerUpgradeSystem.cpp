@@ -22,6 +22,12 @@
 
 #include <stdexcept>
 
+namespace {
+
+constexpr const char* UpgradeWindow = "PlayerUpgrades";
+
+} // namespace
+
 void PlayerUpgradeSystem::OnInit() {
     SubscribeZones();
     screen->OnClickClose.Subscribe([this] { HideUpgradesWindow(); });
@@ -60,17 +66,27 @@ void PlayerUpgradeSystem::Left(PlayerUpgradeComponent& /*building*/) {
     HideUpgradesWindow();
 }
 
+// The window holds the player through the shared window turns, not through
+// canMove: closing it must not free a player another window or a tour holds.
 void PlayerUpgradeSystem::OpenUpgradesWindow() {
-    game->canMove = false;
-    screen->Show();
-    UpdateWindow();
+    game->windows.Open(UpgradeWindow, [self = engine::Ref<PlayerUpgradeSystem>(this)] {
+        if (PlayerUpgradeSystem* live = self.Get()) {
+            live->screen->Show();
+            live->UpdateWindow();
+        }
+    });
 }
 
 void PlayerUpgradeSystem::HideUpgradesWindow() {
+    if (!game->windows.IsShown(UpgradeWindow)) {
+        game->windows.Closed(UpgradeWindow); // still waiting: it never opens
+        screen->Hide(true, {});
+        return;
+    }
     engine::Ref<engine::Object> alive(*this);
     screen->Hide(true, [this, alive] {
         if (alive.Get() != nullptr) {
-            game->canMove = true;
+            game->windows.Closed(UpgradeWindow);
         }
     });
 }

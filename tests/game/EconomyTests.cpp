@@ -105,7 +105,7 @@ TEST_F(Exchange, StepsSellTenThenTheRestAndDisableTheRow) {
     Res(EResourceType::Tree).SetRes(23);
     Enter(exchanger);
     Run(*world, 1.1f);
-    EXPECT_FALSE(Game().canMove);
+    EXPECT_FALSE(Game().CanMove());
     const ExchangeResource& wood = Row(EResourceType::Tree);
     EXPECT_EQ(wood.resourceText->text, "10");
     EXPECT_EQ(wood.moneyText->text, "30");
@@ -124,9 +124,10 @@ TEST_F(Exchange, StepsSellTenThenTheRestAndDisableTheRow) {
     EXPECT_FALSE(Hud().ExchangeWindow().allSellButton->interactable);
 
     Hud().ExchangeWindow().closeButton->Click();
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_FALSE(Game().CanMove()) << "still closing";
     Run(*world, 0.4f);
     EXPECT_FLOAT_EQ(Hud().ExchangeWindow().window->transform().localScale().x, 0.0f);
+    EXPECT_TRUE(Game().CanMove());
 }
 
 TEST_F(Exchange, SellAllPaysEveryRowAndTheFirstSaleHidesTheHandForGood) {
@@ -169,7 +170,7 @@ TEST_F(Exchange, MoneyOnlyOrAnUnpoweredExchangerNeverFillsThePad) {
     Enter(exchanger);
     Run(*world, 1.2f);
     EXPECT_FALSE(ring.activeSelf());
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().CanMove());
 }
 
 TEST_F(Exchange, ASaleBeyondTheCeilingKeepsTheCeiling) {
@@ -212,7 +213,7 @@ TEST_F(Elevator, RidesUpWithThePlayerThenDownAndGivesTheWalkBack) {
     Run(*world, 1.05f);
     auto& system = *world->scene().FindObjectOfType<ElevatorSystem>();
     ASSERT_TRUE(system.IsMoving());
-    EXPECT_FALSE(Game().canMove);
+    EXPECT_FALSE(Game().CanMove());
     EXPECT_EQ(rider.parent(), &platform);
     const engine::Vec3 offset = rider.position() - platform.position();
     world->input().SetStick({1, 0}); // steering does nothing during the ride
@@ -225,7 +226,7 @@ TEST_F(Elevator, RidesUpWithThePlayerThenDownAndGivesTheWalkBack) {
     EXPECT_NEAR(platform.position().y, lower + 19, 0.1f); // stops within 0.1 of the stop
     EXPECT_EQ(rider.parent(), nullptr);
     EXPECT_NEAR(glm::distance(rider.position() - platform.position(), offset), 0.0f, 0.05f);
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().CanMove());
     EXPECT_TRUE(Game().playerComponent->GroundComponent()->NeedsGrounding());
 
     // A new ride needs a new entry; the next goes down.
@@ -251,7 +252,7 @@ TEST_F(Elevator, LeavingEarlyOrAnUnpoweredHouseStartsNoRide) {
     Enter(pad);
     Run(*world, 1.2f);
     EXPECT_FALSE(system.IsMoving());
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().CanMove());
 }
 
 // ---- Player upgrades
@@ -295,7 +296,7 @@ TEST_F(PlayerUpgrades, PurchasesRaiseLevelPriceAndSpeedUpToTheLastLevel) {
     Res(EResourceType::Money).SetRes(10000);
     Open(*world);
     ASSERT_TRUE(Window().IsOpen());
-    EXPECT_FALSE(Game().canMove);
+    EXPECT_FALSE(Game().CanMove());
     UpgradeButtonComponent& speed = Row(EUpgradeType::PlayerSpeed);
     auto& movement = *world->scene().FindObjectOfType<PlayerMovementSystem>();
     const float baseSpeed = movement.BaseMoveSpeed();
@@ -335,7 +336,7 @@ TEST_F(PlayerUpgrades, PurchasesRaiseLevelPriceAndSpeedUpToTheLastLevel) {
     Window().CloseButton()->Click(); // ignored while hiding
     Run(*world, 0.3f);
     EXPECT_FALSE(Window().IsOpen());
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().CanMove());
     Open(*world);
     EXPECT_FALSE(Row(EUpgradeType::PlayerCapacity).Button()->enabled());
 }
@@ -348,7 +349,7 @@ TEST_F(PlayerUpgrades, AnUnpoweredHouseOrAnEarlyExitOpensNothing) {
     Leave(house);
     Run(*world, 1.0f);
     EXPECT_FALSE(Window().IsOpen());
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().CanMove());
 
     house.Connect(false);
     Enter(house);
@@ -357,6 +358,43 @@ TEST_F(PlayerUpgrades, AnUnpoweredHouseOrAnEarlyExitOpensNothing) {
     house.Connect(true); // power alone does not open it
     Run(*world, 2.0f);
     EXPECT_FALSE(Window().IsOpen());
+}
+
+TEST_F(PlayerUpgrades, OneWindowOwnsTheScreenTheOtherWaitsAndThePlayerStandsStillThroughBoth) {
+    // The mission to build the upgrade house is complete at take-up: its reward opens at start.
+    SaveProgress([](PlayerData& data) { data.missionIndex = 7; });
+    auto world = Start();
+    const MissionRewardWindow& reward = Hud().MissionWindow();
+    Run(*world, 0.7f);
+    ASSERT_FLOAT_EQ(reward.window->transform().localScale().x, 1.0f);
+    Open(*world); // standing in the house fills its zone
+    EXPECT_FALSE(Window().IsOpen()) << "waits behind the reward";
+    EXPECT_FALSE(Game().CanMove());
+
+    reward.claimButton->Click();
+    Run(*world, 1.0f);
+    EXPECT_FLOAT_EQ(reward.window->transform().localScale().x, 0.0f);
+    EXPECT_TRUE(Window().IsOpen()) << "its turn once the reward has closed";
+    EXPECT_FALSE(Game().CanMove());
+
+    // Closing it does not free a player whom the next mission's tour holds.
+    Window().CloseButton()->Click();
+    Run(*world, 0.3f);
+    EXPECT_FALSE(Window().IsOpen());
+    EXPECT_FALSE(Game().CanMove());
+    ASSERT_TRUE(RunUntil(
+        *world, [] { return Game().CanMove(); }, 10));
+
+    // The other way round: a mission done while the upgrade window is up waits for it.
+    Open(*world);
+    ASSERT_TRUE(Window().IsOpen());
+    Game().playerComponent->MissionProgression(EMissionType::UpgradeWaterMill1);
+    Run(*world, 1.0f);
+    EXPECT_FALSE(reward.window->activeSelf() && reward.window->transform().localScale().x > 0);
+    Window().CloseButton()->Click();
+    Run(*world, 1.0f);
+    EXPECT_FLOAT_EQ(reward.window->transform().localScale().x, 1.0f);
+    EXPECT_FALSE(Game().CanMove());
 }
 
 } // namespace

@@ -246,7 +246,7 @@ TEST_F(GameScene, RegistryHoldsTheConfigurationsAndThePlayer) {
     EXPECT_EQ(game.buildDict.at(EObjectType::WaterMill1)->ResourceType, EResourceType::Tree);
     EXPECT_EQ(game.playerComponent.Get(), world.scene().FindObjectOfType<PlayerComponent>());
     ASSERT_EQ(game.characterComponents.size(), 1u);
-    EXPECT_TRUE(game.canMove);
+    EXPECT_TRUE(game.CanMove());
 }
 
 TEST_F(GameScene, HoldingTheStickRightForTenSecondsWalksAboutFiftyUnits) {

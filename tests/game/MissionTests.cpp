@@ -114,7 +114,7 @@ TEST_F(MissionChain, CountsOnlyItsOwnKindAndTheClaimPaysOnceAndAdvances) {
     EXPECT_EQ(SavedProgress()->missionValue, 2); // saved after every counted report
     Report(EMissionType::GetTree);
     EXPECT_TRUE(missions.RewardOpen());
-    EXPECT_FALSE(Game().canMove);
+    EXPECT_FALSE(Game().CanMove());
     Report(EMissionType::GetTree); // ignored while the reward is on offer
     EXPECT_EQ(Player().missionValue, 3);
 
@@ -138,7 +138,7 @@ TEST_F(MissionChain, CountsOnlyItsOwnKindAndTheClaimPaysOnceAndAdvances) {
     EXPECT_TRUE(missions.RewardOpen());
     Run(world, 0.2f);
     EXPECT_FALSE(missions.RewardOpen());
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().CanMove());
     EXPECT_EQ(missions.CurrentMission()->missionType, EMissionType::GetStone);
     EXPECT_EQ(hud.MissionTitle().missionCountText->text, "0/5");
     EXPECT_FLOAT_EQ(hud.MissionTitle().progressSlider->maxValue(), 5);
@@ -273,7 +273,7 @@ TEST_F(MissionChain, TourShowsEachTargetThenPointsTheArrow) {
     engine::Transform& b = world.scene().FindWithTag("stopB")->transform();
     TutorialArrowComponent& arrow = *Game().tutorialArrowComponent;
     EXPECT_FALSE(arrow.gameObject().activeSelf()); // hidden at load
-    EXPECT_FALSE(Game().canMove);
+    EXPECT_FALSE(Game().CanMove());
     EXPECT_EQ(cameras.GetTutorCamera(0).Follow().Get(), &a);
     Run(world, 1.1f);
     EXPECT_EQ(cameras.GetTutorCamera(0).priority(), 10);
@@ -283,10 +283,10 @@ TEST_F(MissionChain, TourShowsEachTargetThenPointsTheArrow) {
     EXPECT_EQ(cameras.GetTutorCamera(1).priority(), 10);
     Run(world, 1.0f);
     EXPECT_EQ(cameras.followCamera->priority(), 10);
-    EXPECT_FALSE(Game().canMove);
+    EXPECT_FALSE(Game().CanMove());
     EXPECT_EQ(arrow.Target(), nullptr);
     Run(world, 0.5f);
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().CanMove());
     EXPECT_EQ(arrow.Target(), &b);
     EXPECT_TRUE(arrow.gameObject().activeSelf());
 
@@ -315,10 +315,10 @@ TEST_F(MissionChain, ATourLeftForTheNextMissionDoesNotCutTheNextTourShort) {
     Run(world, 1.9f);
     EXPECT_EQ(cameras.GetTutorCamera(0).priority(), 10);
     EXPECT_EQ(cameras.followCamera->priority(), 0);
-    EXPECT_FALSE(Game().canMove);
+    EXPECT_FALSE(Game().CanMove());
     Run(world, 2.0f);
     EXPECT_EQ(cameras.followCamera->priority(), 10);
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().CanMove());
 }
 
 TEST_F(MissionChain, MissingTourTagsAreReportedAndDoNotStrandThePlayer) {
@@ -328,7 +328,7 @@ TEST_F(MissionChain, MissingTourTagsAreReportedAndDoNotStrandThePlayer) {
                 json::array({Mission("GetResource", "GetTree", 5, 1, {"nowhere"}, "nowhere")}));
     LoadScene(world, SystemsWithMissions("Tour"));
     Run(world, 2.0f);
-    EXPECT_TRUE(Game().canMove);
+    EXPECT_TRUE(Game().CanMove());
     EXPECT_TRUE(capture.Contains("\"nowhere\""));
     EXPECT_EQ(Game().tutorialArrowComponent->Target(), nullptr);
 }

@@ -41,13 +41,13 @@ protected:
     // Waits out the mission's camera tour (the player stands still meanwhile).
     static bool FreeToWalk(engine::World& world) {
         return RunUntil(
-            world, [] { return Game().canMove; }, 15);
+            world, [] { return Game().CanMove(); }, 15);
     }
 
     // The reward window stops the player; claiming it lets them go on.
     static bool ClaimReward(engine::World& world, int missionIndex) {
         if (!RunUntil(
-                world, [] { return !Game().canMove; }, 2)) {
+                world, [] { return !Game().CanMove(); }, 2)) {
             return false;
         }
         Hud().MissionWindow().claimButton->Click();

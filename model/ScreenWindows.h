@@ -1,0 +1,34 @@
+#pragma once
+// Which modal window owns the screen. One window is shown at a time; a window
+// asked for while another is up waits its turn and opens when that one has
+// closed. The player stands still while any window is shown or waiting.
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace Corvel {
+
+class ScreenWindows {
+public:
+    // Shows the window now (`show` runs at once) or queues it behind the open one.
+    // Asking again for a window that is open or waiting changes nothing.
+    void Open(const std::string& window, std::function<void()> show);
+    // The window has finished closing: the next waiting window, if any, is shown.
+    // A waiting window leaves the queue unshown; an unknown one changes nothing.
+    void Closed(const std::string& window);
+
+    bool IsShown(const std::string& window) const { return shown == window; }
+    bool IsWaiting(const std::string& window) const;
+    bool AnyOpen() const { return !shown.empty() || !waiting.empty(); }
+    const std::string& Shown() const { return shown; }
+
+private:
+    struct Turn {
+        std::string window;
+        std::function<void()> show;
+    };
+    std::string shown;
+    std::deque<Turn> waiting;
+};
+
+} // namespace Corvel
