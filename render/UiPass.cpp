@@ -152,8 +152,10 @@ void UiPass::DrawImage(const engine::Image& image, const Space& space) {
         }
     }
     unsigned tex = IconTexture(image.sprite);
-    if (image.sprite.empty()) {
-        // Plain panels get the soft rounded corners of a mobile HUD.
+    const bool stretched = rt->anchorMin == glm::vec2(0) && rt->anchorMax == glm::vec2(1);
+    if (image.sprite.empty() && !stretched) {
+        // Plain panels get the soft rounded corners of a mobile HUD; a backdrop
+        // stretched over its parent covers it evenly, corners and all.
         style.cornerRadius = std::min(r.size.x, r.size.y) * 0.18f;
     }
     glm::vec2 size = r.size;
