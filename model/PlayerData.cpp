@@ -6,8 +6,8 @@ namespace Corvel {
 
 RecordRepairs PlayerData::Repair() {
     RecordRepairs repairs;
-    // An index past the mission list is allowed: the mission system reads it
-    // as a finished chain (the list is content, not known here).
+    // An index past the mission list is the mission system's to repair: the
+    // list is content, not known here.
     ClampField(missionIndex, 0, std::numeric_limits<int>::max(), "missionIndex", repairs);
     ClampField(missionValue, 0, std::numeric_limits<int>::max(), "missionValue", repairs);
     ClampField(millCount, 0, MaxMillCount, "millCount", repairs);

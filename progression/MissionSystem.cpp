@@ -84,6 +84,16 @@ void MissionSystem::OnInit() {
             }
         });
     }
+    // The record cannot know the list's length (it is content); an index past
+    // the end reads as the finished chain and is stored as the end of it.
+    if (missionsConfig != nullptr &&
+        player->missionIndex > static_cast<int>(missionsConfig->missions.size())) {
+        const int count = static_cast<int>(missionsConfig->missions.size());
+        engine::Log::Warning("Saved progress repaired: missionIndex " + std::to_string(player->missionIndex) +
+                             " is past the " + std::to_string(count) + " missions: set to " +
+                             std::to_string(count));
+        player->missionIndex = count;
+    }
     TryGetMission();
 }
 

@@ -11,6 +11,8 @@
 #include "framework/SaveExtension.h"
 #include "model/PlayerData.h"
 #include "model/PlayerDataDump.h"
+#include "progression/MissionSystem.h"
+#include "progression/MissionsConfig.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -234,6 +236,20 @@ TEST_F(SavedRecord, OutOfRangeValuesAreRepairedLoggedAndTheOriginalKeptAside) {
     LoadMainScene(again, 1);
     EXPECT_EQ(KeysStartingWith("saveKey.repaired."), 1);
     EXPECT_EQ(Player().millCount, PlayerData::MaxMillCount);
+}
+
+TEST_F(SavedRecord, AMissionIndexPastTheListBecomesTheFinishedChain) {
+    raw::Player past;
+    past.missionIndex = 9999;
+    Store().SetString("saveKey", engine::ToBase64Record(past));
+    engine::LogCapture capture;
+    engine::World world;
+    LoadMainScene(world, 1);
+    const MissionSystem* missions = world.scene().FindObjectOfType<MissionSystem>(true);
+    ASSERT_NE(missions, nullptr);
+    const int count = static_cast<int>(missions->missionsConfig->missions.size());
+    EXPECT_EQ(Player().missionIndex, count);
+    EXPECT_TRUE(capture.Contains("missionIndex 9999 is past the " + std::to_string(count) + " missions"));
 }
 
 TEST_F(SavedRecord, ARecordOfANewerBuildIsKeptAsideNotMisread) {
