@@ -29,6 +29,7 @@ const char* Usage() {
        millstead --headless [options] run the game without a window
        millstead events [--data-dir DIR] print the recorded analytics events
        millstead autoplay [options]   play the mission chain with the bot, headless
+       millstead validate [--content DIR] check all content without starting the game
 
 options:
   --scene PATH        scene file to load (default: build index 0)
@@ -63,6 +64,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (!args.empty() && args[0] == "autoplay") {
         o.mode = Mode::Autoplay;
         i = 1;
+    } else if (!args.empty() && args[0] == "validate") {
+        o.mode = Mode::Validate;
+        i = 1;
     }
     std::set<std::string> given;
     auto value = [&](const std::string& flag) -> const std::string& {
@@ -79,6 +83,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
         if (o.mode == Mode::Events && a != "--data-dir") {
             throw UsageError{"events: unknown argument \"" + a + "\""};
+        }
+        if ((o.mode == Mode::Validate) != (a == "--content")) {
+            throw UsageError{o.mode == Mode::Validate ? "validate: unknown argument \"" + a + "\""
+                                                      : "--content only applies to validate"};
         }
         if (a.rfind("--", 0) == 0 && !given.insert(a).second) {
             throw UsageError{a + " is given twice"};
@@ -126,6 +134,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--seed") {
             o.seed = Number<uint64_t>(a, value(a));
+        } else if (a == "--content") {
+            o.contentDir = value(a);
         } else if (a == "--data-dir") {
             o.dataDir = value(a);
         } else if (a == "--input") {

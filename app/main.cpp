@@ -3,6 +3,7 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/Validate.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/services/Analytics.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
             return PrintEvents(options);
         case app::Mode::Autoplay:
             return app::RunAutoplay(options, std::cout, std::cerr);
+        case app::Mode::Validate:
+            return app::RunValidate(options, std::cout, std::cerr);
         case app::Mode::Headless:
             return app::RunHeadless(options, std::cout, std::cerr);
         case app::Mode::Desktop:

@@ -3,7 +3,10 @@
 #include "construction/BuildComponent.h"
 #include "construction/Purchase.h"
 #include "construction/ZoneFillerComponent.h"
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ReadContext.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/services/Haptics.h"
@@ -18,6 +21,7 @@
 #include "model/ResourceConfig.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -127,7 +131,7 @@ engine::Routine BuildSystem::SpendResourcesRoutine(engine::Ref<BuildComponent> z
     while (true) {
         const int price = cfg.BuildPrice;
         const int current = data.Current();
-        const int step = static_cast<int>(spendModifier * static_cast<float>(price));
+        const int step = Step(spendModifier, price);
         int amount = std::min(price - current, step);
         if (counter.Res() < amount) {
             amount = counter.Res();
@@ -150,6 +154,27 @@ engine::Routine BuildSystem::SpendResourcesRoutine(engine::Ref<BuildComponent> z
             co_return;
         }
         co_await engine::WaitForSeconds{0.03f};
+    }
+}
+
+int BuildSystem::Step(float spendModifier, int price) {
+    return static_cast<int>(spendModifier * static_cast<float>(price));
+}
+
+void BuildSystem::CheckContent(const BuildSystem& system, engine::ReadContext& ctx) {
+    const auto configs = ctx.content.AssetsOfType<BuildConfig>();
+    for (const BuildComponent* zone : ctx.scene.FindObjectsOfType<BuildComponent>(true)) {
+        for (const BuildConfig* cfg : configs) {
+            if (cfg->ObjectType != zone->Type() || cfg->BuildPrice <= 0 ||
+                Step(system.spendModifier, cfg->BuildPrice) > 0) {
+                continue;
+            }
+            std::ostringstream why;
+            why << "build zone \"" << zone->gameObject().name << "\" (" << EnumName(zone->Type())
+                << ") could never be paid: its price " << cfg->BuildPrice << " (" << cfg->id
+                << ") at spendModifier " << system.spendModifier << " makes steps of 0";
+            ctx.Attempt([&] { ctx.FailAt(zone->gameObject(), why.str()); });
+        }
     }
 }
 

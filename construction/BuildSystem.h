@@ -8,6 +8,10 @@
 #include "interface/GameUIScreen.h"
 #include "model/GameEnums.h"
 
+namespace engine {
+class ReadContext;
+} // namespace engine
+
 class BuildComponent;
 
 class BuildSystem : public PadSystem<BuildComponent, Corvel::GameSystemWithScreen<GameUIScreen>> {
@@ -18,6 +22,11 @@ public:
     void OnInit() override;
 
     template <class F> static void Fields(F& f) { f("spendModifier", &BuildSystem::spendModifier); }
+
+    // What one step of payment takes from a zone of this price.
+    static int Step(float spendModifier, int price);
+    // A zone whose steps would take nothing could never be paid: refused at load, naming it.
+    static void CheckContent(const BuildSystem& system, engine::ReadContext& ctx);
 
 private:
     void CheckBuilds();

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Component;
+class ReadContext;
 struct FieldInfo;
 
 enum Callback : uint32_t {
@@ -28,6 +29,8 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create; // empty for abstract classes
     std::vector<FieldInfo>* fields = nullptr;           // set when registered for content
     int registry = -1; // the scene list this class is kept in (see Scene::ForEachRegistered), or -1
+    // Run on every such component of a loaded scene, once all its references are set.
+    std::function<void(const Component&, ReadContext&)> check = {};
 
     template <class T> static ComponentType& Of();
 };

@@ -141,6 +141,7 @@ Asset& Content::CreateAsset(const json& def, ReadContext& ctx) {
 Asset& Content::AddAsset(const json& def, const std::string& label) {
     LoadAssets();
     ReadContext ctx(*this, world.templates(), label);
+    ctx.collect = collecting;
     Asset& asset = CreateAsset(def, ctx);
     ctx.RunDeferred();
     return asset;
@@ -165,20 +166,23 @@ void Content::LoadAssets() {
     // Create every asset first, then resolve references between them.
     std::vector<std::unique_ptr<ReadContext>> contexts;
     for (const auto& file : files) {
-        const json doc = ReadJsonFile(file);
         auto ctx = std::make_unique<ReadContext>(*this, world.templates(), file.string());
-        if (doc.is_object() && doc.contains("assets")) {
-            ReadContext::Step step(*ctx, "assets");
-            if (!doc["assets"].is_array()) {
-                ctx->Fail("expected an array of assets");
+        ctx->collect = collecting;
+        ctx->Attempt([&] {
+            const json doc = ReadJsonFile(file);
+            if (doc.is_object() && doc.contains("assets")) {
+                ReadContext::Step step(*ctx, "assets");
+                if (!doc["assets"].is_array()) {
+                    ctx->Fail("expected an array of assets");
+                }
+                for (size_t i = 0; i < doc["assets"].size(); ++i) {
+                    ReadContext::Step item(*ctx, i);
+                    ctx->Attempt([&] { CreateAsset(doc["assets"][i], *ctx); });
+                }
+            } else {
+                CreateAsset(doc, *ctx);
             }
-            for (size_t i = 0; i < doc["assets"].size(); ++i) {
-                ReadContext::Step item(*ctx, i);
-                CreateAsset(doc["assets"][i], *ctx);
-            }
-        } else {
-            CreateAsset(doc, *ctx);
-        }
+        });
         contexts.push_back(std::move(ctx));
     }
     for (auto& ctx : contexts) {
@@ -272,6 +276,7 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
         made = &scene.CreateObject(text("name", "GameObject"), parent);
     }
     GameObject& object = *made;
+    ctx.RecordPlace(object);
     if (node.contains("id")) {
         const std::string id = text("id", "");
         if (!ctx.ids.emplace(id, &object).second) {
@@ -370,10 +375,15 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
 void Content::BuildNodes(const json& nodes, Transform* parent, ReadContext& ctx) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         ReadContext::Step item(ctx, i);
-        const json& node = nodes[i];
+        ctx.Attempt([&] { BuildNode(nodes[i], parent, ctx); });
+    }
+}
+
+void Content::BuildNode(const json& node, Transform* parent, ReadContext& ctx) {
+    {
         if (!node.is_object() || !node.contains("include")) {
             BuildObject(node, parent, ctx);
-            continue;
+            return;
         }
         // {"include": "scenes/part.json"}: that file's objects stand here, sharing this file's ids.
         if (node.size() != 1 || !node["include"].is_string()) {
@@ -405,6 +415,7 @@ GameObject& Content::BuildTemplate(const std::string& name, const json& definiti
                                    const std::string& label) {
     Scene& store = world.templates();
     ReadContext ctx(*this, store, label);
+    ctx.collect = collecting;
     const size_t rootsBefore = store.rootTransforms().size();
     loadingTemplates.push_back(name);
     GameObject* built = nullptr;
@@ -504,6 +515,7 @@ void Content::ReadSettings(const json& node, ReadContext& ctx) {
 void Content::LoadSceneJson(Scene& scene, const json& doc, const std::string& label) {
     LoadAssets();
     ReadContext ctx(*this, scene, label);
+    ctx.collect = collecting;
     // New roots are appended, so everything past this count is ours to undo.
     const size_t rootsBefore = scene.rootTransforms().size();
     scene.BeginBatch();
@@ -525,6 +537,7 @@ void Content::LoadSceneJson(Scene& scene, const json& doc, const std::string& la
             BuildNodes(*objects, nullptr, ctx);
         }
         ctx.RunDeferred();
+        RunChecks(scene, rootsBefore, ctx);
     } catch (...) {
         while (scene.rootTransforms().size() > rootsBefore) {
             scene.DestroyImmediate(scene.rootTransforms().back()->gameObject());
@@ -533,6 +546,69 @@ void Content::LoadSceneJson(Scene& scene, const json& doc, const std::string& la
         throw;
     }
     scene.EndBatch();
+}
+
+void Content::RunChecks(const Scene& scene, size_t firstRoot, ReadContext& ctx) {
+    std::vector<const Transform*> open;
+    for (size_t i = scene.rootTransforms().size(); i > firstRoot; --i) {
+        open.push_back(scene.rootTransforms()[i - 1]);
+    }
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        for (const auto& c : t->gameObject().components()) {
+            if (c->type().check) {
+                ctx.Attempt([&] { c->type().check(*c, ctx); });
+            }
+        }
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) {
+            open.push_back(*it);
+        }
+    }
+}
+
+std::vector<ContentError> Content::Validate() {
+    std::vector<ContentError> errors;
+    collecting = &errors;
+    struct Stop {
+        std::vector<ContentError>*& slot;
+        ~Stop() { slot = nullptr; }
+    } stop{collecting};
+    auto attempt = [&errors](auto&& f) {
+        try {
+            f();
+        } catch (const ContentError& e) {
+            errors.push_back(e);
+        }
+    };
+    attempt([&] { LoadAssets(); });
+    std::vector<std::string> prefabs;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(rootDir / "prefabs", ec)) {
+        if (entry.path().extension() == ".json") {
+            prefabs.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(prefabs.begin(), prefabs.end());
+    for (const auto& name : prefabs) {
+        attempt([&] { GetTemplate(name); });
+    }
+    size_t sceneCount = 0;
+    attempt([&] {
+        const auto file = rootDir / "build.json";
+        const json doc = ReadJsonFile(file);
+        sceneCount =
+            doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array() ? doc["scenes"].size() : 0;
+        SceneByIndex(0); // names what is wrong with the list itself
+    });
+    for (size_t i = 0; i < sceneCount; ++i) {
+        attempt([&] {
+            // A scene that holds objects but runs nothing: no component wakes.
+            Scene scratch(&world, false);
+            LoadScene(scratch, SceneByIndex(static_cast<int>(i)));
+        });
+    }
+    return errors;
 }
 
 void Content::LoadScene(Scene& scene, const std::filesystem::path& file) {

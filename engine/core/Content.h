@@ -82,6 +82,10 @@ public:
     void LoadSceneJson(Scene& scene, const nlohmann::json& document, const std::string& label);
     const SceneSettings& sceneSettings() const { return settings; }
 
+    // Reads every asset, template and scene of the build list without running anything, and
+    // returns every fault found (empty when the content is sound).
+    std::vector<ContentError> Validate();
+
     // Builds one object tree described by JSON under parent (content format).
     GameObject& BuildObject(const nlohmann::json& node, Transform* parent, ReadContext& ctx);
 
@@ -89,6 +93,8 @@ private:
     GameObject& BuildTemplate(const std::string& name, const nlohmann::json& definition,
                               const std::string& label);
     void BuildNodes(const nlohmann::json& nodes, Transform* parent, ReadContext& ctx);
+    void BuildNode(const nlohmann::json& node, Transform* parent, ReadContext& ctx);
+    void RunChecks(const Scene& scene, size_t firstRoot, ReadContext& ctx);
     nlohmann::json ReadJsonFile(const std::filesystem::path& file) const;
     Asset& CreateAsset(const nlohmann::json& definition, ReadContext& ctx);
     void ApplyOverrides(GameObject& object, const nlohmann::json& overrides, ReadContext& ctx);
@@ -105,6 +111,7 @@ private:
     std::vector<std::string> loadingTemplates;
     std::vector<std::string> including;
     SceneSettings settings;
+    std::vector<ContentError>* collecting = nullptr; // set while validating
 };
 
 } // namespace engine

@@ -14,6 +14,15 @@ std::string ReadContext::Pointer() const {
     return out;
 }
 
+void ReadContext::FailAt(const GameObject& object, const std::string& reason) const {
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (auto it = places.find(&t->gameObject()); it != places.end()) {
+            throw ContentError(it->second.first, it->second.second, reason);
+        }
+    }
+    throw ContentError(file, "", reason);
+}
+
 void ReadContext::Defer(std::function<void()> f) {
     deferred.push_back({file, path, std::move(f)});
 }
@@ -26,7 +35,7 @@ void ReadContext::RunDeferred() {
     for (auto& d : batch) {
         file = d.file;
         path = d.path;
-        d.fix();
+        Attempt(d.fix);
     }
     path = savedPath;
     file = savedFile;

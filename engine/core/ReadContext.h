@@ -28,7 +28,25 @@ public:
     std::unordered_map<std::string, GameObject*> ids;
 
     [[noreturn]] void Fail(const std::string& reason) const { throw ContentError(file, Pointer(), reason); }
+    // Fails at the place in content that made `object` (or its nearest ancestor made in this load).
+    [[noreturn]] void FailAt(const GameObject& object, const std::string& reason) const;
     std::string Pointer() const;
+    void RecordPlace(const GameObject& object) { places[&object] = {file, Pointer()}; }
+
+    // Set while validating: each failure is kept here and reading goes on with the next
+    // object, reference or check, so one pass lists every fault.
+    std::vector<ContentError>* collect = nullptr;
+    template <class F> void Attempt(F&& f) {
+        if (collect == nullptr) {
+            f();
+            return;
+        }
+        try {
+            f();
+        } catch (const ContentError& e) {
+            collect->push_back(e);
+        }
+    }
 
     // Scoped step into a key or index of the JSON document.
     class Step {
@@ -73,6 +91,7 @@ public:
 
 private:
     std::vector<std::string> path;
+    std::unordered_map<const GameObject*, std::pair<std::string, std::string>> places;
     struct Deferred {
         std::string file;
         std::vector<std::string> path;

@@ -34,6 +34,12 @@ public:
             T::Fields(builder);
         }
         type.fields = &fields;
+        // static void CheckContent(const T&, ReadContext&): rules between fields and objects.
+        if constexpr (requires(const T& t, ReadContext& ctx) { T::CheckContent(t, ctx); }) {
+            type.check = [](const Component& c, ReadContext& ctx) {
+                T::CheckContent(static_cast<const T&>(c), ctx);
+            };
+        }
         components[name] = &type;
     }
 

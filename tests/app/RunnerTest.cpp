@@ -37,6 +37,7 @@ TEST(OptionsTest, ParsesTheHeadlessFlags) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.dumpState, "-");
     EXPECT_EQ(app::ParseOptions({"events", "--data-dir", "d"}).mode, app::Mode::Events);
+    EXPECT_EQ(app::ParseOptions({"validate", "--content", "c"}).contentDir, "c");
 }
 
 TEST(OptionsTest, RejectsBadArgumentsByName) {
@@ -63,6 +64,8 @@ TEST(OptionsTest, RejectsBadArgumentsByName) {
         {{"autoplay", "--frames", "2"}, "--frames is not an autoplay option"},
         {{"autoplay", "--until-mission", "0"}, "--until-mission: must be 1 or more"},
         {{"autoplay", "--minutes", "-3"}, "--minutes: must be a positive number"},
+        {{"validate", "--frames", "2"}, "validate: unknown argument \"--frames\""},
+        {{"--headless", "--content", "c"}, "--content only applies to validate"},
     };
     for (const auto& [args, expected] : cases) {
         const std::string said = UsageErrorOf(args);
