@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "render/IconArt.h"
+#include "render/PanelCorners.h"
 #include "render/SceneCollect.h"
 #include "render/TextLayout.h"
 #include "render/UiRotation.h"
@@ -152,11 +153,13 @@ void UiPass::DrawImage(const engine::Image& image, const Space& space) {
         }
     }
     unsigned tex = IconTexture(image.sprite);
+    // A backdrop stretched over its parent covers it evenly, corners and all.
     const bool stretched = rt->anchorMin == glm::vec2(0) && rt->anchorMax == glm::vec2(1);
     if (image.sprite.empty() && !stretched) {
-        // Plain panels get the soft rounded corners of a mobile HUD; a backdrop
-        // stretched over its parent covers it evenly, corners and all.
-        style.cornerRadius = std::min(r.size.x, r.size.y) * 0.18f;
+        style.cornerRadius = PanelCornerRadius(r.min, r.size,
+                                               space.screen && space.toSpace == glm::mat4(1)
+                                                   ? std::optional<glm::vec2>(screenSize)
+                                                   : std::nullopt);
     }
     glm::vec2 size = r.size;
     glm::vec2 min = r.min;
@@ -371,6 +374,7 @@ void UiPass::DrawParticles(const std::vector<ParticleDot>& dots, const CameraVie
 }
 
 void UiPass::DrawScreenSpace(engine::World& world, glm::vec2 screen) {
+    screenSize = screen;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

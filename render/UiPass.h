@@ -56,6 +56,7 @@ private:
     unsigned FaceTexture(FontFace& face);
 
     UiBatch batch;
+    glm::vec2 screenSize{0}; // of the screen-space pass being drawn
     Font regular, bold;
     std::map<std::string, unsigned> icons;
     std::vector<unsigned> faceTextures;

@@ -4,11 +4,13 @@
 #include "engine/render_data/MeshRenderer.h"
 #include "engine/render_data/ParticleEffect.h"
 #include "render/MeshPass.h"
+#include "render/PanelCorners.h"
 #include "render/PrimitiveMesh.h"
 #include "render/SceneCollect.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -205,3 +207,23 @@ TEST_F(DrawList, OneShotParticlesLiveForTheirLifetime) {
 }
 
 } // namespace
+
+TEST(PanelCorners, PanelsSpanningTheScreenAreSquareOthersRounded) {
+    const glm::vec2 screen(720, 1280);
+    struct Case {
+        const char* what;
+        glm::vec2 min, size;
+        bool onScreen;
+        float radius;
+    } cases[] = {
+        {"full-screen backdrop", {0, 0}, {720, 1280}, true, 0},
+        {"backdrop overhanging the edges", {-10, -10}, {740, 1300}, true, 0},
+        {"band across the top", {0, 1180}, {720, 100}, true, 0},
+        {"card inside the screen", {20, 20}, {300, 100}, true, 18},
+        {"screen-sized panel on a world canvas", {0, 0}, {720, 1280}, false, 720 * 0.18f},
+    };
+    for (const Case& c : cases) {
+        std::optional<glm::vec2> s = c.onScreen ? std::optional(screen) : std::nullopt;
+        EXPECT_FLOAT_EQ(render::PanelCornerRadius(c.min, c.size, s), c.radius) << c.what;
+    }
+}
