@@ -85,4 +85,23 @@ void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast);
 
+// What one mining search costs when nothing moved: 1,000 colliders stand
+// still, so the query reads the collision world without syncing anything.
+void BM_OverlapSphereAmongThousandStillColliders(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 1000; ++i) {
+        auto& o = world.scene().CreateObject("Tree");
+        o.layer = 8;
+        o.transform().SetPosition(
+            {static_cast<float>(i % 40) * 2 - 40, 1, static_cast<float>(i / 40) * 2 - 25});
+        o.AddComponent<SphereCollider>().radius = 0.6f;
+    }
+    world.GetService<PhysicsWorld>().FixedStep();
+    Collider* buffer[8];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Physics::OverlapSphere({0, 1, 0}, 2, buffer, 8, LayerMask::Of(8)));
+    }
+}
+BENCHMARK(BM_OverlapSphereAmongThousandStillColliders);
+
 } // namespace

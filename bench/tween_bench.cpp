@@ -4,6 +4,7 @@
 #include "engine/tween/TweenService.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -47,5 +48,48 @@ void BM_AdvanceTenThousandJumpSequences(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * TweenCount);
 }
 BENCHMARK(BM_AdvanceTenThousandJumpSequences)->Unit(benchmark::kMillisecond);
+
+// Float tweens 0 to 1 with the default out-quad ease, as the HUD fills and fades use.
+struct FloatTweens {
+    engine::World world;
+    engine::TweenService& tweens = world.GetService<engine::TweenService>();
+    std::vector<float> values = std::vector<float>(TweenCount, 0.0f);
+    engine::GameObject& owner = world.scene().CreateObject("Owner");
+
+    FloatTweens() {
+        world.time().deltaTime = 1.0f / 60;
+        world.time().unscaledDeltaTime = 1.0f / 60;
+    }
+    void Start(float duration) {
+        for (float& v : values) {
+            float* p = &v;
+            tweens.To([p] { return *p; }, [p](float x) { *p = x; }, 1.0f, duration, owner);
+        }
+    }
+};
+
+void BM_AdvanceTenThousandFloats(benchmark::State& state) {
+    FloatTweens run;
+    run.Start(1e6f);
+    for (auto _ : state) {
+        run.tweens.FrameStep();
+    }
+    state.SetItemsProcessed(state.iterations() * TweenCount);
+}
+BENCHMARK(BM_AdvanceTenThousandFloats)->Unit(benchmark::kMillisecond);
+
+// Made, run for 60 frames of a one-second tween, and finished.
+void BM_CreateTenThousandFloatsAndRunThemOut(benchmark::State& state) {
+    FloatTweens run;
+    for (auto _ : state) {
+        run.Start(1.0f);
+        for (int i = 0; i < 60; ++i) {
+            run.tweens.FrameStep();
+        }
+        benchmark::DoNotOptimize(run.values.back());
+    }
+    state.SetItemsProcessed(state.iterations() * TweenCount);
+}
+BENCHMARK(BM_CreateTenThousandFloatsAndRunThemOut)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,12 +5,73 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 // Time steps accumulate in floats; this much short of an end counts as the end.
 constexpr float EndTolerance = 1e-5f;
+
+namespace {
+
+// Free slots per size class (multiples of 16 bytes); blocks are kept for the
+// life of the process and stay reachable from here.
+class NodeSlots {
+public:
+    static constexpr std::size_t Step = 16;
+    static constexpr std::size_t Classes = 64; // up to 1 KiB
+    static constexpr std::size_t PerBlock = 64;
+
+    void* Take(std::size_t size) {
+        const std::size_t c = (size + Step - 1) / Step;
+        if (c >= Classes) {
+            return ::operator new(size);
+        }
+        std::vector<void*>& free = freeSlots[c];
+        if (free.empty()) {
+            const std::size_t slot = c * Step;
+            blocks.push_back(std::make_unique<std::byte[]>(slot * PerBlock));
+            std::byte* base = blocks.back().get();
+            for (std::size_t i = PerBlock; i-- > 0;) {
+                free.push_back(base + i * slot);
+            }
+        }
+        void* p = free.back();
+        free.pop_back();
+        return p;
+    }
+    void Give(void* p, std::size_t size) {
+        const std::size_t c = (size + Step - 1) / Step;
+        if (c >= Classes) {
+            ::operator delete(p);
+            return;
+        }
+        freeSlots[c].push_back(p);
+    }
+
+private:
+    std::vector<void*> freeSlots[Classes];
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+};
+
+NodeSlots& Slots() {
+    static NodeSlots* slots = new NodeSlots; // never freed: nodes may outlive static destruction
+    return *slots;
+}
+
+} // namespace
+
+void* TweenNode::operator new(std::size_t size) {
+    return Slots().Take(size);
+}
+
+void TweenNode::operator delete(void* p, std::size_t size) {
+    if (p != nullptr) {
+        Slots().Give(p, size);
+    }
+}
 
 void RunTweenCallback(const std::function<void()>& callback) {
     if (!callback) {

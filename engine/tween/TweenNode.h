@@ -5,6 +5,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTarget.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -21,6 +22,11 @@ public:
     TweenNode(const TweenNode&) = delete;
     TweenNode& operator=(const TweenNode&) = delete;
     virtual ~TweenNode() = default;
+
+    // Nodes come from blocks of same-sized slots that are reused, not from
+    // the heap one by one: thousands of short tweens start every few seconds.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     // Options.
     TweenTarget target;

@@ -187,9 +187,7 @@ Tween TweenService::ShakeRotation(Transform& t, float duration, const Vec3& stre
 
 Tween TweenService::To(std::function<float()> get, std::function<void(float)> set, float end, float duration,
                        TweenTarget owner) {
-    return Make(std::make_unique<ValueTween<float>>(
-                    std::move(get), [set = std::move(set)](const float& v) { set(v); }, end),
-                duration, owner);
+    return Make(std::make_unique<ValueTween<float>>(std::move(get), std::move(set), end), duration, owner);
 }
 
 Tween TweenService::To(std::function<Vec3()> get, std::function<void(const Vec3&)> set, const Vec3& end,

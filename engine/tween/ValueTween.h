@@ -5,6 +5,7 @@
 #include "engine/tween/TweenNode.h"
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -41,7 +42,8 @@ inline Quat Offset(const Quat& from, const Quat& by) {
 template <class T> class ValueTween : public Tweener {
 public:
     using Getter = std::function<T()>;
-    using Setter = std::function<void(const T&)>;
+    // Floats by value, so the float form of To keeps the caller's setter as it is.
+    using Setter = std::function<void(std::conditional_t<std::is_same_v<T, float>, float, const T&>)>;
 
     ValueTween(Getter get, Setter set, T endValue)
         : get(std::move(get)), set(std::move(set)), end(endValue) {}
