@@ -9,6 +9,7 @@
 #include "resources/HelperComponent.h"
 #include "resources/MiningPlaceComponent.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -68,6 +69,33 @@ TEST_F(HelperMiners, AHelperWalksToTheClosestTreeMinesItForThePlayerAndGoesHomeW
     SetCount(EResourceType::Stone, 0);
     world.Tick(1.0f / 60);
     EXPECT_EQ(helper.CurrentState(), EHelperState::Walking);
+}
+
+// A house's helper works the kind of place nearest the house, so the stone
+// side of the map gets help too.
+TEST_F(HelperMiners, EachShippedHelperMinesTheKindNearestItsHouse) {
+    LoadMainScene(world);
+    auto nearest = [&](engine::Vec3 from, EResourceType type) {
+        float best = 1e9f;
+        for (const auto& place : Game().miningPlaceComponents) {
+            if (place->ResourceType() == type) {
+                const engine::Vec3 d = place->transform().position() - from;
+                best = std::min(best, glm::length(engine::Vec2{d.x, d.z}));
+            }
+        }
+        return best;
+    };
+    int stoneHelpers = 0;
+    const auto helpers = world.scene().FindObjectsOfType<HelperComponent>(true);
+    ASSERT_EQ(helpers.size(), 7u);
+    for (const HelperComponent* helper : helpers) {
+        const engine::Vec3 home = helper->transform().position();
+        const EResourceType other =
+            helper->ResourceType() == EResourceType::Stone ? EResourceType::Tree : EResourceType::Stone;
+        EXPECT_LE(nearest(home, helper->ResourceType()), nearest(home, other)) << helper->gameObject().name;
+        stoneHelpers += helper->ResourceType() == EResourceType::Stone ? 1 : 0;
+    }
+    EXPECT_GT(stoneHelpers, 0);
 }
 
 TEST_F(HelperMiners, WithNoFreePlaceOfItsKindAHelperStaysPut) {
