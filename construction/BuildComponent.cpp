@@ -5,6 +5,7 @@
 #include "construction/BuildingComponent.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenService.h"
@@ -12,14 +13,14 @@
 #include "engine/ui/Text.h"
 
 void BuildComponent::Start() {
-    BuildingComponent& building = *BuildingObject;
+    BuildingComponent& building = Building();
     building.Init();
     building.gameObject().SetActive(false);
 }
 
 void BuildComponent::Status(bool status) {
     gameObject().SetActive(status);
-    ZoneFiller->gameObject().SetActive(status);
+    Filler().gameObject().SetActive(status);
 }
 
 void BuildComponent::Build(bool needAnimate) {
@@ -28,13 +29,13 @@ void BuildComponent::Build(bool needAnimate) {
         zoneCollider->SetEnabled(false);
     }
     engine::TweenService& tweens = engine::Tweens();
-    engine::Transform& filler = ZoneFiller->transform();
+    engine::Transform& filler = Filler().transform();
     if (needAnimate) {
         tweens.Scale(filler, 0.0f, 0.1f).SetDelay(0.5f);
         StartRoutine(BuildExtension::BuildRoutine(EObjectType, BuildingObject, 0, 0.5f));
         return;
     }
-    BuildingComponent& building = *BuildingObject;
+    BuildingComponent& building = Building();
     building.Build();
     for (BuildPartComponent* part : building.GetBaseParts()) {
         part->gameObject().SetActive(true);
@@ -45,11 +46,19 @@ void BuildComponent::Build(bool needAnimate) {
 }
 
 void BuildComponent::UpdateFiller(int current, int price, const engine::SpriteId& sprite) {
-    BuildZoneFillerComponent& filler = *ZoneFiller;
+    BuildZoneFillerComponent& filler = Filler();
     if (engine::Text* label = filler.PriceText.Get()) {
         label->SetText(std::to_string(current) + "/" + std::to_string(price));
     }
     if (engine::Image* icon = filler.ResourceIcon.Get()) {
         icon->sprite = sprite;
     }
+}
+
+BuildingComponent& BuildComponent::Building() const {
+    return engine::Required(BuildingObject, "BuildComponent '" + gameObject().name + "' BuildingObject");
+}
+
+BuildZoneFillerComponent& BuildComponent::Filler() const {
+    return engine::Required(ZoneFiller, "BuildComponent '" + gameObject().name + "' ZoneFiller");
 }

@@ -34,6 +34,9 @@ public:
         f("BuildImmediately", &BuildComponent::BuildImmediately);
     }
 
+    BuildingComponent& Building() const;
+    BuildZoneFillerComponent& Filler() const;
+
     // Named after its type, as the content names it.
     ::EObjectType EObjectType = ::EObjectType::None;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ReadContext.h"
+#include "engine/core/Required.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -17,7 +18,6 @@
 #include "model/GameSession.h"
 #include "model/GameSignals.h"
 #include "model/PlayerData.h"
-#include "model/Required.h"
 #include "model/ResourceConfig.h"
 
 #include <algorithm>
@@ -103,7 +103,7 @@ void BuildSystem::UpdateBuildFiller(BuildComponent& build) {
 }
 
 ZoneFillerComponent& BuildSystem::FillerOf(BuildComponent& build) {
-    return Required(build.ZoneFiller.Get(), "BuildComponent.ZoneFiller");
+    return build.Filler();
 }
 
 bool BuildSystem::CanFill(BuildComponent& build) {

@@ -6,6 +6,7 @@
 #include "construction/ZoneFillerComponent.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render_data/ParticleEffect.h"
@@ -19,7 +20,6 @@
 #include "model/GameSignals.h"
 #include "model/HelpersConfig.h"
 #include "model/PlayerData.h"
-#include "model/Required.h"
 #include "model/ResourceConfig.h"
 #include "resources/HelperComponent.h"
 
@@ -49,7 +49,7 @@ void BuyHelperSystem::OnInit() {
 }
 
 const HelpersConfig& BuyHelperSystem::Config() const {
-    return Required(helpersConfig, "BuyHelperSystem helpersConfig");
+    return engine::Required(helpersConfig, "BuyHelperSystem helpersConfig");
 }
 
 void BuyHelperSystem::ResourceListener(EResourceType /*type*/) {
@@ -81,9 +81,9 @@ void BuyHelperSystem::CheckHelper(EObjectType type) {
         return;
     }
     const std::string name = "IncomeComponent '" + income->gameObject().name + "' ";
-    BuyHelperComponent& pad = Required(income->BuyHelper.Get(), name + "BuyHelper");
-    PriceZoneFillerComponent& filler = Required(pad.ZoneFiller.Get(), name + "pad ZoneFiller");
-    HelperComponent& helper = Required(income->Helper.Get(), name + "Helper");
+    BuyHelperComponent& pad = engine::Required(income->BuyHelper.Get(), name + "BuyHelper");
+    PriceZoneFillerComponent& filler = engine::Required(pad.ZoneFiller.Get(), name + "pad ZoneFiller");
+    HelperComponent& helper = engine::Required(income->Helper.Get(), name + "Helper");
     const bool shown = income->HaveEnergy && player->buildData.GetObjectData(type).IsBuild();
     pad.gameObject().SetActive(shown);
     filler.gameObject().SetActive(shown);
@@ -119,19 +119,19 @@ void BuyHelperSystem::CheckHelper(EObjectType type) {
     }
     const Price price = PriceOf(*income);
     tweens.Scale(helper.transform(), 0.0f, ShowSeconds);
-    Required(filler.PriceText.Get(), name + "pad PriceText").SetText(std::to_string(price.amount));
-    Required(filler.ResourceIcon.Get(), name + "pad ResourceIcon").sprite =
+    engine::Required(filler.PriceText.Get(), name + "pad PriceText").SetText(std::to_string(price.amount));
+    engine::Required(filler.ResourceIcon.Get(), name + "pad ResourceIcon").sprite =
         game->resourcesDict.at(price.resource)->Sprite;
     const float x = player->resourcesData.CanPay(price.resource, price.amount) ? 1.0f : 0.5f;
-    Required(filler.Back.Get(), name + "pad Back").color = engine::Color{x, x, x, 1};
+    engine::Required(filler.Back.Get(), name + "pad Back").color = engine::Color{x, x, x, 1};
 }
 
 ZoneFillerComponent& BuyHelperSystem::FillerOf(BuyHelperComponent& pad) {
-    return Required(pad.ZoneFiller.Get(), "BuyHelperComponent ZoneFiller");
+    return engine::Required(pad.ZoneFiller.Get(), "BuyHelperComponent ZoneFiller");
 }
 
 IncomeComponent& BuyHelperSystem::IncomeOf(BuyHelperComponent& pad) {
-    return Required(pad.Income(), "BuyHelperComponent '" + pad.gameObject().name + "' income");
+    return engine::Required(pad.Income(), "BuyHelperComponent '" + pad.gameObject().name + "' income");
 }
 
 Price BuyHelperSystem::PriceOf(const IncomeComponent& income) const {
@@ -151,7 +151,7 @@ void BuyHelperSystem::Filled(BuyHelperComponent& pad) {
 
 void BuyHelperSystem::BuyHelper(IncomeComponent& income) {
     ::BuyHelper& record = player->helpersData.GetObjectData(income.ObjectType);
-    BuyHelperComponent& pad = Required(income.BuyHelper.Get(), "IncomeComponent BuyHelper");
+    BuyHelperComponent& pad = engine::Required(income.BuyHelper.Get(), "IncomeComponent BuyHelper");
     // Never sell twice.
     if (record.IsBuy()) {
         return;

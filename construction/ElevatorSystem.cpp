@@ -7,10 +7,10 @@
 #include "construction/ZoneFillerComponent.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "model/GameData.h"
-#include "model/Required.h"
 #include "player/PlayerComponent.h"
 #include "player/PlayerGroundComponent.h"
 
@@ -25,7 +25,7 @@ void ElevatorSystem::OnInit() {
 }
 
 ZoneFillerComponent& ElevatorSystem::FillerOf(ElevatorComponent& elevator) {
-    return Required(elevator.ZoneFiller.Get(), "ElevatorComponent ZoneFiller");
+    return engine::Required(elevator.ZoneFiller.Get(), "ElevatorComponent ZoneFiller");
 }
 
 bool ElevatorSystem::CanFill(ElevatorComponent& /*elevator*/) {
@@ -45,11 +45,11 @@ void ElevatorSystem::Filled(ElevatorComponent& elevator) {
 }
 
 void ElevatorSystem::Move(ElevatorComponent& elevator) {
-    engine::Transform& platform = Required(elevator.Platform.Get(), "ElevatorComponent Platform");
+    engine::Transform& platform = engine::Required(elevator.Platform.Get(), "ElevatorComponent Platform");
     PlayerComponent& rider = *game->playerComponent;
     _elevator.Reset(&elevator);
     game->canMove = false;
-    Required(rider.GroundComponent(), "PlayerComponent groundComponent").NeedGrounded(false);
+    engine::Required(rider.GroundComponent(), "PlayerComponent groundComponent").NeedGrounded(false);
     rider.transform().SetParent(&platform, true);
     const engine::Vec3 ride{0, yValueUp, 0};
     _targetPos = _isDown ? platform.position() + ride : platform.position() - ride;

@@ -2,6 +2,7 @@
 
 #include "construction/BuildComponent.h"
 #include "construction/MillComponent.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/tween/TweenService.h"
@@ -11,10 +12,9 @@
 #include "model/GameData.h"
 #include "model/GameSignals.h"
 #include "model/PlayerData.h"
-#include "model/Required.h"
 
 void EnergySystem::OnInit() {
-    _defaultColor = Required(screen->EnergyText(), "the HUD energy text").color;
+    _defaultColor = engine::Required(screen->EnergyText(), "the HUD energy text").color;
     _prevEnergy = GetMillsEnergy();
     engine::Ref<EnergySystem> self(this);
     auto& signal = engine::SignalHub::Get<EnergySignal>();
@@ -34,13 +34,13 @@ void EnergySystem::OnInit() {
 }
 
 int EnergySystem::MillEnergy(EObjectType mill) {
-    return Required(energyConfig, "EnergySystem.energyConfig")
+    return engine::Required(energyConfig, "EnergySystem.energyConfig")
         .GetEnergy(mill, player->upgradeData.GetMillLevel(mill));
 }
 
 int EnergySystem::GetMillsEnergy() {
     int total = 0;
-    for (const Energy& entry : Required(energyConfig, "EnergySystem.energyConfig").GetEnergies()) {
+    for (const Energy& entry : engine::Required(energyConfig, "EnergySystem.energyConfig").GetEnergies()) {
         if (player->buildData.GetObjectData(entry.objectType).IsBuild()) {
             total += MillEnergy(entry.objectType);
         }
@@ -66,7 +66,7 @@ void EnergySystem::CalculateEnergy(EObjectType type) {
 }
 
 void EnergySystem::UpdateScreenEnergy() {
-    engine::Text& label = Required(screen->EnergyText(), "the HUD energy text");
+    engine::Text& label = engine::Required(screen->EnergyText(), "the HUD energy text");
     label.color = game->resultEnergy < 0 ? redColor : _defaultColor;
     label.SetText(std::to_string(game->resultEnergy));
     engine::TweenService& tweens = engine::Tweens();
@@ -76,7 +76,7 @@ void EnergySystem::UpdateScreenEnergy() {
 }
 
 void EnergySystem::CheckEnergyDependencies(EObjectType /*type*/) {
-    for (const Energy& entry : Required(energyConfig, "EnergySystem.energyConfig").GetEnergies()) {
+    for (const Energy& entry : engine::Required(energyConfig, "EnergySystem.energyConfig").GetEnergies()) {
         if (!player->buildData.GetObjectData(entry.objectType).IsBuild()) {
             continue;
         }

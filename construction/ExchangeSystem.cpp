@@ -3,6 +3,7 @@
 #include "construction/ExchangerComponent.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
@@ -11,7 +12,6 @@
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
-#include "model/Required.h"
 
 #include <algorithm>
 
@@ -25,15 +25,15 @@ constexpr const char* SellWindow = "ExchangeSell";
 void ExchangeSystem::OnInit() {
     SubscribeZones();
     const ExchangeSellWindow& window = screen->ExchangeWindow();
-    Required(window.closeButton.Get(), "ExchangeWindow closeButton").onClick.AddListener([this] {
+    engine::Required(window.closeButton.Get(), "ExchangeWindow closeButton").onClick.AddListener([this] {
         CloseWindow();
     });
     for (const ExchangeResource& row : window.exchanges) {
         const EResourceType type = row.type;
-        Required(row.sellButton.Get(), "ExchangeWindow sellButton of " + EnumName(type))
+        engine::Required(row.sellButton.Get(), "ExchangeWindow sellButton of " + EnumName(type))
             .onClick.AddListener([this, type] { Exchange(type); });
     }
-    Required(window.allSellButton.Get(), "ExchangeWindow allSellButton").onClick.AddListener([this] {
+    engine::Required(window.allSellButton.Get(), "ExchangeWindow allSellButton").onClick.AddListener([this] {
         ExchangeAll();
     });
 }
@@ -43,11 +43,11 @@ int ExchangeSystem::Held(EResourceType type) {
 }
 
 int ExchangeSystem::Rate(EResourceType type) const {
-    return Required(exchangeConfig, "ExchangeSystem exchangeConfig").GetExchange(type);
+    return engine::Required(exchangeConfig, "ExchangeSystem exchangeConfig").GetExchange(type);
 }
 
 ZoneFillerComponent& ExchangeSystem::FillerOf(ExchangerComponent& exchanger) {
-    return Required(exchanger.ZoneFiller.Get(), "ExchangerComponent ZoneFiller");
+    return engine::Required(exchanger.ZoneFiller.Get(), "ExchangerComponent ZoneFiller");
 }
 
 bool ExchangeSystem::CanFill(ExchangerComponent& exchanger) {
@@ -75,7 +75,7 @@ void ExchangeSystem::Filled(ExchangerComponent& /*exchanger*/) {
 
 void ExchangeSystem::OpenWindow() {
     const ExchangeSellWindow& window = screen->ExchangeWindow();
-    engine::GameObject& root = Required(window.window.Get(), "ExchangeWindow window");
+    engine::GameObject& root = engine::Required(window.window.Get(), "ExchangeWindow window");
     root.transform().SetLocalScale(engine::Vec3{0});
     root.SetActive(true);
     engine::Tweens().Kill(root.transform());
@@ -90,7 +90,8 @@ void ExchangeSystem::CloseWindow() {
         game->windows.Closed(SellWindow); // still waiting: it never opens
         return;
     }
-    engine::GameObject& root = Required(screen->ExchangeWindow().window.Get(), "ExchangeWindow window");
+    engine::GameObject& root =
+        engine::Required(screen->ExchangeWindow().window.Get(), "ExchangeWindow window");
     engine::Tweens().Kill(root.transform());
     engine::Ref<engine::Object> alive(*this);
     engine::Tweens().Scale(root.transform(), 0.0f, WindowSeconds).OnComplete([this, alive] {
@@ -107,14 +108,14 @@ void ExchangeSystem::UpdateWindow() {
         const int held = Held(row.type);
         const int rate = Rate(row.type);
         const int step = std::min(exchangeStep, held);
-        Required(row.sellButton.Get(), "ExchangeWindow sellButton").interactable = held > 0;
-        Required(row.resourceText.Get(), "ExchangeWindow resourceText").SetText(std::to_string(step));
-        Required(row.moneyText.Get(), "ExchangeWindow moneyText")
+        engine::Required(row.sellButton.Get(), "ExchangeWindow sellButton").interactable = held > 0;
+        engine::Required(row.resourceText.Get(), "ExchangeWindow resourceText").SetText(std::to_string(step));
+        engine::Required(row.moneyText.Get(), "ExchangeWindow moneyText")
             .SetText(std::to_string(static_cast<long long>(rate) * step));
         total += static_cast<long long>(rate) * held;
     }
-    Required(window.allCountText.Get(), "ExchangeWindow allCountText").SetText(std::to_string(total));
-    Required(window.allSellButton.Get(), "ExchangeWindow allSellButton").interactable = total > 0;
+    engine::Required(window.allCountText.Get(), "ExchangeWindow allCountText").SetText(std::to_string(total));
+    engine::Required(window.allSellButton.Get(), "ExchangeWindow allSellButton").interactable = total > 0;
 }
 
 void ExchangeSystem::Exchange(EResourceType type) {

@@ -1,6 +1,7 @@
 #include "construction/IncomeComponent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/pool/ObjectPool.h"
@@ -9,40 +10,39 @@
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
-#include "model/Required.h"
 #include "model/ResourceConfig.h"
 #include "resources/ResourceComponent.h"
 #include "resources/StackComponent.h"
 
 bool IncomeComponent::IsFull() const {
-    const StackComponent& pile = Required(stack.Get(), "IncomeComponent.stack");
+    const StackComponent& pile = engine::Required(stack.Get(), "IncomeComponent.stack");
     return pile.ItemsCount() >= pile.Capacity();
 }
 
 bool IncomeComponent::HaveMoney() const {
-    return Required(stack.Get(), "IncomeComponent.stack").ItemsCount() > 0;
+    return engine::Required(stack.Get(), "IncomeComponent.stack").ItemsCount() > 0;
 }
 
 void IncomeComponent::AddMoney() {
     if (!_resource) {
-        GameData& game = Required(SessionGameData(), "the scene registry");
+        GameData& game = engine::Required(SessionGameData(), "the scene registry");
         _resource = game.resourcesDict.at(resourceType)->PieceTemplate;
     }
     const engine::GameObject& original =
-        Required(_resource.Get(), "the piece template of " + EnumName(resourceType));
+        engine::Required(_resource.Get(), "the piece template of " + EnumName(resourceType));
     auto& pool = engine::World::Current().GetService<engine::ObjectPool>();
     engine::GameObject& made = pool.Spawn(original, transform().position(), engine::Quat{1, 0, 0, 0});
     ResourceComponent& piece =
-        Required(made.GetComponent<ResourceComponent>(), "ResourceComponent on a piece");
+        engine::Required(made.GetComponent<ResourceComponent>(), "ResourceComponent on a piece");
     // The pile is taken only by walking into the house: its pieces must not
     // meet the player's pickup trigger on the way past.
     piece.SetColliderEnabled(false);
-    Required(stack.Get(), "IncomeComponent.stack")
+    engine::Required(stack.Get(), "IncomeComponent.stack")
         .PushToStackWithJump(piece, engine::Vec3{0}, engine::Vec3{0}, 0.45f);
 }
 
 std::vector<ResourceComponent*> IncomeComponent::GetMoney() {
-    return Required(stack.Get(), "IncomeComponent.stack").GetItemsFromStack();
+    return engine::Required(stack.Get(), "IncomeComponent.stack").GetItemsFromStack();
 }
 
 void IncomeComponent::UpdateFill() {

@@ -2,6 +2,7 @@
 
 #include "construction/IncomeComponent.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -10,7 +11,6 @@
 #include "framework/CollisionListener.h"
 #include "model/GameData.h"
 #include "model/GameSignals.h"
-#include "model/Required.h"
 #include "player/PlayerComponent.h"
 #include "resources/ResourceComponent.h"
 

@@ -3,10 +3,10 @@
 #include "construction/MillComponent.h"
 #include "construction/ZoneFillerComponent.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "model/Required.h"
 
 // Linked on wake rather than on the first frame: the systems start on the
 // bootstrap's first frame and must already find the link. The pad is the
@@ -19,10 +19,11 @@ void MillUpgradeComponent::Awake() {
 }
 
 void MillUpgradeComponent::UpdateFiller(bool haveResource, int price, const engine::SpriteId& sprite) {
-    PriceZoneFillerComponent& filler = Required(ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller");
+    PriceZoneFillerComponent& filler = engine::Required(ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller");
     const float x = haveResource ? 1.0f : 0.5f;
-    engine::Tweens().Color(Required(filler.Back.Get(), "MillUpgradeComponent pad Back"),
+    engine::Tweens().Color(engine::Required(filler.Back.Get(), "MillUpgradeComponent pad Back"),
                            engine::Color{x, x, x, 1}, 0.1f);
-    Required(filler.PriceText.Get(), "MillUpgradeComponent pad PriceText").SetText(std::to_string(price));
-    Required(filler.ResourceIcon.Get(), "MillUpgradeComponent pad ResourceIcon").sprite = sprite;
+    engine::Required(filler.PriceText.Get(), "MillUpgradeComponent pad PriceText")
+        .SetText(std::to_string(price));
+    engine::Required(filler.ResourceIcon.Get(), "MillUpgradeComponent pad ResourceIcon").sprite = sprite;
 }

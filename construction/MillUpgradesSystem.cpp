@@ -7,6 +7,7 @@
 #include "construction/ZoneFillerComponent.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/signals/SignalHub.h"
@@ -17,7 +18,6 @@
 #include "model/GameSignals.h"
 #include "model/MillUpgradesConfig.h"
 #include "model/PlayerData.h"
-#include "model/Required.h"
 #include "model/ResourceConfig.h"
 
 #include <iterator>
@@ -43,7 +43,7 @@ void MillUpgradesSystem::OnInit() {
 }
 
 const MillUpgradesConfig& MillUpgradesSystem::Config() const {
-    return Required(millUpgradesConfig, "MillUpgradesSystem millUpgradesConfig");
+    return engine::Required(millUpgradesConfig, "MillUpgradesSystem millUpgradesConfig");
 }
 
 // A mill the configuration does not list is never offered an upgrade.
@@ -64,7 +64,7 @@ void MillUpgradesSystem::CheckMillsUpgrades(EResourceType /*changed*/) {
             pad->UpdateFiller(canPay, price->amount, game->resourcesDict.at(price->resource)->Sprite);
         } else {
             PriceZoneFillerComponent& filler =
-                Required(pad->ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller");
+                engine::Required(pad->ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller");
             engine::Tweens().Kill(filler.transform());
             filler.transform().SetLocalScale(engine::Vec3{0});
             if (auto* collider = pad->gameObject().GetComponent<engine::Collider>()) {
@@ -100,13 +100,13 @@ std::optional<Price> MillUpgradesSystem::NextPrice(EObjectType type) {
 }
 
 ZoneFillerComponent& MillUpgradesSystem::FillerOf(MillUpgradeComponent& pad) {
-    return Required(pad.ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller");
+    return engine::Required(pad.ZoneFiller.Get(), "MillUpgradeComponent ZoneFiller");
 }
 
 // Also guards a pad whose collider is still on at the top level.
 bool MillUpgradesSystem::CanFill(MillUpgradeComponent& pad) {
     const std::optional<Price> price =
-        NextPrice(Required(pad.Mill.Get(), "MillUpgradeComponent Mill").ObjectType);
+        NextPrice(engine::Required(pad.Mill.Get(), "MillUpgradeComponent Mill").ObjectType);
     return price && player->resourcesData.CanPay(price->resource, price->amount);
 }
 
@@ -115,7 +115,7 @@ void MillUpgradesSystem::Filled(MillUpgradeComponent& pad) {
 }
 
 void MillUpgradesSystem::UpgradeMill(MillUpgradeComponent& pad) {
-    const EObjectType type = Required(pad.Mill.Get(), "MillUpgradeComponent Mill").ObjectType;
+    const EObjectType type = engine::Required(pad.Mill.Get(), "MillUpgradeComponent Mill").ObjectType;
     const std::optional<Price> price = NextPrice(type);
     if (!price) {
         return;

@@ -41,7 +41,9 @@ public:
 
 protected:
     GameSystemWithScreen() = default;
-    T* screen = nullptr;
+    // Read through the handle: a screen that was not registered (its object inactive) is a
+    // named error, not a null dereference.
+    engine::Ref<T> screen;
 };
 
 } // namespace Corvel

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Text.h"
 #include "model/GameData.h"
@@ -50,12 +51,9 @@ void GameUIScreen::UpdateResources(EResourceType type) {
 
 void GameUIScreen::UpdateCapacity() {
     GameData* game = SessionGameData();
-    PlayerComponent* playerComponent = game != nullptr ? game->playerComponent.Get() : nullptr;
-    engine::Text* label = capacityText.Get();
-    if (playerComponent == nullptr || label == nullptr) {
-        throw std::logic_error("the load label needs the player and its text");
-    }
-    label->SetText(std::to_string(playerComponent->GetSum()) + "/" +
-                   std::to_string(playerComponent->Capacity));
-    Punch(*label);
+    PlayerComponent& playerComponent =
+        engine::Required(game != nullptr ? game->playerComponent.Get() : nullptr, "GameData playerComponent");
+    engine::Text& label = engine::Required(capacityText, "GameUIScreen capacityText");
+    label.SetText(std::to_string(playerComponent.GetSum()) + "/" + std::to_string(playerComponent.Capacity));
+    Punch(label);
 }

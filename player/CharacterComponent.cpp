@@ -1,6 +1,7 @@
 #include "player/CharacterComponent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/render_data/ParticleEffect.h"
 #include "engine/tween/TweenService.h"
@@ -9,10 +10,9 @@
 #include <stdexcept>
 
 void CharacterComponent::SetCapacity(int level) {
-    if (capacityConfig == nullptr) {
-        throw std::logic_error("character \"" + gameObject().name + "\" has no capacity curve");
-    }
-    Capacity = static_cast<int>(capacityConfig->GetValue(level));
+    const UpgradeConfig& curve =
+        engine::Required(capacityConfig, "CharacterComponent '" + gameObject().name + "' capacityConfig");
+    Capacity = static_cast<int>(curve.GetValue(level));
 }
 
 void CharacterComponent::PlayerUpgradeEffect() {

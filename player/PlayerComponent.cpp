@@ -1,8 +1,8 @@
 #include "player/PlayerComponent.h"
 
+#include "engine/core/Required.h"
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
-#include "model/Required.h"
 
 #include <stdexcept>
 
@@ -16,6 +16,6 @@ int PlayerComponent::GetSum() const {
 }
 
 Corvel::CollisionListener& PlayerComponent::ZoneListener(const engine::Ref<PlayerComponent>& player) {
-    return Required(Required(player.Get(), "the player").CollisionListener(),
-                    "the player's collision listener");
+    return engine::Required(engine::Required(player.Get(), "the player").CollisionListener(),
+                            "the player's collision listener");
 }

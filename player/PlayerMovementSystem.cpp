@@ -1,6 +1,7 @@
 #include "player/PlayerMovementSystem.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Required.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
@@ -52,10 +53,8 @@ void PlayerMovementSystem::UpdateValues(EUpgradeType type) {
     if (type != EUpgradeType::PlayerSpeed) {
         return;
     }
-    if (speedConfig == nullptr) {
-        throw std::logic_error("PlayerMovementSystem has no speedConfig");
-    }
-    baseMoveSpeed = speedConfig->GetValue(player->upgradeData.GetLevel(EUpgradeType::PlayerSpeed));
+    baseMoveSpeed = engine::Required(speedConfig, "PlayerMovementSystem speedConfig")
+                        .GetValue(player->upgradeData.GetLevel(EUpgradeType::PlayerSpeed));
 }
 
 void PlayerMovementSystem::OnFixedUpdate() {
@@ -63,7 +62,7 @@ void PlayerMovementSystem::OnFixedUpdate() {
         return;
     }
     PlayerComponent& playerComponent = *game->playerComponent;
-    const engine::Vec2 direction = screen->Joystick()->Direction();
+    const engine::Vec2 direction = engine::Required(screen->Joystick(), "GameUIScreen joystick").Direction();
     if (glm::dot(direction, direction) < ZeroStickSquared) {
         playerComponent.RotateStatus(true);
         return;
@@ -77,7 +76,8 @@ void PlayerMovementSystem::Move(engine::Vec2 joystickDirection, float deltaTime)
     // The deflection enters twice: half a stick walks at a quarter of the speed.
     const float speed = glm::length(joystickDirection) * baseMoveSpeed;
     const engine::Vec3 flat{joystickDirection.x, 0, joystickDirection.y};
-    playerComponent.Controller()->Move(flat * speed * deltaTime);
+    engine::Required(playerComponent.Controller(), "PlayerComponent controller")
+        .Move(flat * speed * deltaTime);
 
     const float flatLength = glm::length(flat);
     const engine::Vec3 facing = flatLength > 1e-5f ? flat / flatLength : engine::Vec3{0};
@@ -94,9 +94,8 @@ void PlayerMovementSystem::OnLateUpdate() {
 }
 
 void PlayerMovementSystem::UpdateAnimation(bool canMove) {
-    engine::Animator* animator = game->playerComponent->AnimationController();
-    if (animator == nullptr) {
-        return;
-    }
-    animator->SetFloat("Speed", canMove ? glm::length(screen->Joystick()->Direction()) : 0.0f);
+    engine::Animator& animator =
+        engine::Required(game->playerComponent->AnimationController(), "PlayerComponent animationController");
+    const engine::Joystick& joystick = engine::Required(screen->Joystick(), "GameUIScreen joystick");
+    animator.SetFloat("Speed", canMove ? glm::length(joystick.Direction()) : 0.0f);
 }

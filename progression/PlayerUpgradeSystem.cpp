@@ -4,6 +4,7 @@
 #include "construction/ZoneFillerComponent.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/services/Haptics.h"
 #include "engine/signals/SignalHub.h"
@@ -15,7 +16,6 @@
 #include "model/GameSession.h"
 #include "model/GameSignals.h"
 #include "model/PlayerData.h"
-#include "model/Required.h"
 #include "model/UpgradeConfig.h"
 #include "progression/PlayerUpgradeComponent.h"
 #include "progression/UpgradeButtonComponent.h"
@@ -32,9 +32,10 @@ void PlayerUpgradeSystem::OnInit() {
     SubscribeZones();
     screen->OnClickClose.Subscribe([this] { HideUpgradesWindow(); });
     for (const auto& rowRef : screen->UpgradeButtonList()) {
-        UpgradeButtonComponent& row = Required(rowRef.Get(), "UpgradeUIScreen upgradeButtonList entry");
+        UpgradeButtonComponent& row =
+            engine::Required(rowRef.Get(), "UpgradeUIScreen upgradeButtonList entry");
         const EUpgradeType type = row.Type();
-        Required(row.Button(), "UpgradeButtonComponent '" + row.gameObject().name + "' Button")
+        engine::Required(row.Button(), "UpgradeButtonComponent '" + row.gameObject().name + "' Button")
             .onClick.AddListener([this, type] { CheckCanBuy(type, true); });
     }
 }
@@ -49,7 +50,7 @@ const UpgradeConfig& PlayerUpgradeSystem::ConfigOf(EUpgradeType type) const {
 }
 
 ZoneFillerComponent& PlayerUpgradeSystem::FillerOf(PlayerUpgradeComponent& building) {
-    return Required(building.ZoneFiller.Get(), "PlayerUpgradeComponent ZoneFiller");
+    return engine::Required(building.ZoneFiller.Get(), "PlayerUpgradeComponent ZoneFiller");
 }
 
 // A building without power ignores the player.
@@ -93,16 +94,17 @@ void PlayerUpgradeSystem::HideUpgradesWindow() {
 
 void PlayerUpgradeSystem::UpdateWindow() {
     for (const auto& rowRef : screen->UpgradeButtonList()) {
-        UpgradeButtonComponent& row = Required(rowRef.Get(), "UpgradeUIScreen upgradeButtonList entry");
+        UpgradeButtonComponent& row =
+            engine::Required(rowRef.Get(), "UpgradeUIScreen upgradeButtonList entry");
         const UpgradeConfig& config = ConfigOf(row.Type());
         const int level = player->upgradeData.GetLevel(row.Type());
         const std::string name = "UpgradeButtonComponent '" + row.gameObject().name + "' ";
-        engine::Slider& bar = Required(row.Slider(), name + "Slider");
+        engine::Slider& bar = engine::Required(row.Slider(), name + "Slider");
         bar.SetMaxValue(static_cast<float>(config.MaxLevel));
         bar.SetValue(static_cast<float>(level));
-        Required(row.LevelText(), name + "LevelText").SetText("Level " + std::to_string(level + 1));
-        Required(row.PriceText(), name + "PriceText").SetText(std::to_string(config.GetPrice(level)));
-        Required(row.MaxObject(), name + "MaxObject").SetActive(level >= config.MaxLevel - 1);
+        engine::Required(row.LevelText(), name + "LevelText").SetText("Level " + std::to_string(level + 1));
+        engine::Required(row.PriceText(), name + "PriceText").SetText(std::to_string(config.GetPrice(level)));
+        engine::Required(row.MaxObject(), name + "MaxObject").SetActive(level >= config.MaxLevel - 1);
         row.SetCanBuyStatus(CheckCanBuy(row.Type(), false));
     }
 }

@@ -2,11 +2,11 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "model/Required.h"
 #include "progression/UpgradeButtonComponent.h"
 
 namespace {
@@ -17,8 +17,8 @@ constexpr float BackdropAlpha = 0.8f;
 
 void UpgradeUIScreen::Show() {
     Open();
-    engine::GameObject& panel = Required(upgradesWindow.Get(), "UpgradeUIScreen upgradesWindow");
-    engine::Image& backdrop = Required(background.Get(), "UpgradeUIScreen background");
+    engine::GameObject& panel = engine::Required(upgradesWindow.Get(), "UpgradeUIScreen upgradesWindow");
+    engine::Image& backdrop = engine::Required(background.Get(), "UpgradeUIScreen background");
     engine::TweenService& tweens = engine::Tweens();
     panel.transform().SetLocalScale(engine::Vec3{0});
     tweens.Kill(panel.transform());
@@ -33,9 +33,9 @@ void UpgradeUIScreen::Show() {
 }
 
 void UpgradeUIScreen::Hide(bool needAnim, std::function<void()> onHidden) {
-    engine::Button& close = Required(closeButton.Get(), "UpgradeUIScreen closeButton");
-    engine::GameObject& panel = Required(upgradesWindow.Get(), "UpgradeUIScreen upgradesWindow");
-    engine::Image& backdrop = Required(background.Get(), "UpgradeUIScreen background");
+    engine::Button& close = engine::Required(closeButton.Get(), "UpgradeUIScreen closeButton");
+    engine::GameObject& panel = engine::Required(upgradesWindow.Get(), "UpgradeUIScreen upgradesWindow");
+    engine::Image& backdrop = engine::Required(background.Get(), "UpgradeUIScreen background");
     // Disabled until hidden, so a second press cannot start a second hide.
     close.interactable = false;
     OnStartHide.Invoke();
@@ -61,7 +61,7 @@ void UpgradeUIScreen::Hide(bool needAnim, std::function<void()> onHidden) {
 }
 
 void UpgradeUIScreen::Subscribe() {
-    Required(closeButton.Get(), "UpgradeUIScreen closeButton").onClick.AddListener([this] {
+    engine::Required(closeButton.Get(), "UpgradeUIScreen closeButton").onClick.AddListener([this] {
         OnClickClose.Invoke();
     });
     Hide(false, nullptr);

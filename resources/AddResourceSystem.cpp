@@ -4,6 +4,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/pool/ObjectPool.h"
@@ -79,14 +80,10 @@ void AddResourceSystem::AnimateMoney(const ResourceAddData& data, bool isEnergy)
         } else if (const ResourceHolder* holder = screen->FindHolder(data.Type)) {
             target = holder->flyPosition.Get();
         }
-        if (target == nullptr) {
-            throw std::runtime_error("AddResourceSystem: the HUD has no place for " +
+        engine::Required(target, "GameUIScreen fly position of " +
                                      (isEnergy ? std::string("energy") : EnumName(data.Type)) + " icons");
-        }
         const engine::SpriteId sprite = isEnergy ? energySprite : game->resourcesDict.at(data.Type)->Sprite;
-        if (iconTemplate.Get() == nullptr) {
-            throw std::runtime_error("AddResourceSystem: no icon template");
-        }
+        engine::Required(iconTemplate, "AddResourceSystem iconTemplate");
         auto& pool = engine::World::Current().GetService<engine::ObjectPool>();
         engine::TweenService& tweens = engine::Tweens();
         for (int i = 0; static_cast<float>(i) < n; ++i) {

@@ -1,6 +1,7 @@
 #include "resources/HelpersSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "model/GameData.h"
@@ -13,11 +14,7 @@
 namespace {
 
 engine::NavMeshAgent& AgentOf(const HelperComponent& helper) {
-    engine::NavMeshAgent* agent = helper.Agent();
-    if (agent == nullptr) {
-        throw std::runtime_error("helper \"" + helper.gameObject().name + "\" has no navigation agent");
-    }
-    return *agent;
+    return engine::Required(helper.Agent(), "HelperComponent '" + helper.gameObject().name + "' agent");
 }
 
 } // namespace

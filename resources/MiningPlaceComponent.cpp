@@ -2,16 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Required.h"
 #include "resources/MiningViewComponent.h"
 
 #include <stdexcept>
 
 MiningViewComponent& MiningPlaceComponent::View() {
     if (_viewComponent.Get() == nullptr) {
-        _viewComponent.Reset(gameObject().GetComponent<MiningViewComponent>());
-        if (_viewComponent.Get() == nullptr) {
-            throw std::runtime_error("mining place \"" + gameObject().name + "\" has no MiningViewComponent");
-        }
+        _viewComponent.Reset(
+            &engine::Required(gameObject().GetComponent<MiningViewComponent>(),
+                              "MiningPlaceComponent '" + gameObject().name + "' MiningViewComponent"));
     }
     return *_viewComponent;
 }

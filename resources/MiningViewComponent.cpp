@@ -1,6 +1,7 @@
 #include "resources/MiningViewComponent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/render_data/MeshRenderer.h"
 #include "engine/render_data/ParticleEffect.h"
@@ -11,12 +12,10 @@
 
 void MiningViewComponent::GatherMeshes() {
     gathered = true;
-    engine::Transform* root = model.Get();
-    if (root == nullptr) {
-        throw std::runtime_error("mining view \"" + gameObject().name + "\" has no model");
-    }
+    engine::Transform& root =
+        engine::Required(model, "MiningViewComponent '" + gameObject().name + "' model");
     std::vector<engine::MeshRenderer*> found =
-        root->gameObject().GetComponentsInChildren<engine::MeshRenderer>();
+        root.gameObject().GetComponentsInChildren<engine::MeshRenderer>();
     std::stable_sort(found.begin(), found.end(), [](engine::MeshRenderer* a, engine::MeshRenderer* b) {
         return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
     });

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/pool/ObjectPool.h"
@@ -11,7 +12,6 @@
 #include "framework/CollisionListener.h"
 #include "model/GameData.h"
 #include "model/PlayerData.h"
-#include "model/Required.h"
 #include "player/PlayerComponent.h"
 #include "progression/MissionsExtension.h"
 #include "resources/AnimationExtension.h"
@@ -21,8 +21,8 @@
 
 void ResourceCollectSystem::OnInit() {
     Corvel::CollisionListener& listener =
-        Required(Required(game->playerComponent.Get(), "the player").ResourceListener(),
-                 "the player's resource listener");
+        engine::Required(engine::Required(game->playerComponent.Get(), "the player").ResourceListener(),
+                         "the player's resource listener");
     listener.SubscribeTriggerEnter(*this, &ResourceCollectSystem::Collect);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Required.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -24,11 +25,8 @@ bool IsPlayer(const CharacterComponent& character) {
 }
 
 engine::Transform& MiningPointOf(CharacterComponent& character) {
-    engine::Transform* point = character.MiningPoint();
-    if (point == nullptr) {
-        throw std::runtime_error("character \"" + character.gameObject().name + "\" has no mining point");
-    }
-    return *point;
+    return engine::Required(character.MiningPoint(),
+                            "CharacterComponent '" + character.gameObject().name + "' miningPoint");
 }
 
 float SquaredDistance(const engine::Vec3& a, const engine::Vec3& b) {

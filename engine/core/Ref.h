@@ -2,8 +2,14 @@
 // Lifetime tokens and non-owning handles that answer "gone" once their
 // target is destroyed, so nothing outside the owner can dangle.
 #include <memory>
+#include <string>
+#include <typeinfo>
 
 namespace engine {
+
+// The one error for a reference the content should have set: "<what> is not set".
+[[noreturn]] void ThrowNotSet(const std::string& what);
+[[noreturn]] void ThrowUnsetReference(const std::type_info& type);
 
 // Root of everything the engine hands out handles to (objects, components, assets).
 class Object {
@@ -41,8 +47,15 @@ public:
     }
 
     T* Get() const { return ptr != nullptr && !life.expired() ? ptr : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reading through an empty or dead handle is an error, never a null dereference.
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* t = Get();
+        if (t == nullptr) {
+            ThrowUnsetReference(typeid(T));
+        }
+        return *t;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

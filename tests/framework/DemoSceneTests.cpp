@@ -35,7 +35,7 @@ public:
 
 class DemoHudSystem : public Corvel::GameSystemWithScreen<DemoHudScreen> {
 public:
-    DemoHudScreen* Screen() const { return screen; }
+    DemoHudScreen* Screen() const { return screen.Get(); }
     int ends = 0;
     void OnGameEnd() override { ++ends; }
 };

@@ -24,7 +24,7 @@ public:
         GameSystemWithScreen::DeclareInjections(in);
         in.Field(anyScreen);
     }
-    ScreenA* Screen() const { return screen; }
+    ScreenA* Screen() const { return screen.Get(); }
 };
 
 class Injected : public BaseWithScreen {

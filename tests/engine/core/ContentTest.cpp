@@ -1,6 +1,7 @@
 // Loading scenes, templates and assets from content, instantiation and errors.
 #include "engine/core/Content.h"
 
+#include "engine/core/Required.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -320,6 +321,31 @@ TEST_F(IncludeTest, HostileFilesAreContentErrorsNamingTheFile) {
     }
     engine::World world{{.contentDir = dir}};
     EXPECT_THROW(world.LoadSceneNow(dir / "folder.json"), engine::ContentError);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RefTest, ReadingAnEmptyOrDeadHandleIsANamedErrorNotACrash) {
+    engine::World world{{.contentDir = "/nonexistent-content"}};
+    engine::GameObject& object = world.scene().CreateObject("Gone");
+    engine::Ref<engine::GameObject> empty, dead(object);
+    world.scene().DestroyImmediate(object);
+    for (const auto* ref : {&empty, &dead}) {
+        try {
+            (void)(*ref)->name;
+            ADD_FAILURE();
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "a reference to engine::GameObject is not set");
+        }
+    }
+    try {
+        engine::Required(empty, "Zone ZoneFiller");
+        ADD_FAILURE();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Zone ZoneFiller is not set");
+    }
 }
 
 } // namespace

@@ -1,21 +1,22 @@
-// millstead validate: every fault of a content folder listed in one pass.
-#include "app/Validate.h"
-
+// A copy of the shipped content, broken on purpose: validate lists every fault, and a
+// missing scene reference ends the start with its name instead of a crash.
 #include "app/Options.h"
+#include "app/Validate.h"
 #include "engine/core/World.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-class ValidateTest : public ::testing::Test {
+class ContentCopyTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("millstead-validate-" + std::to_string(::getpid()) + "-" +
+                                ("millstead-content-" + std::to_string(::getpid()) + "-" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         std::filesystem::remove_all(dir);
@@ -45,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(ValidateTest, ListsEveryFaultWithFilePlaceAndReason) {
+TEST_F(ContentCopyTest, ValidateListsEveryFaultWithFilePlaceAndReason) {
     std::string err;
     ASSERT_EQ(Validate(err), 0) << err;
 
@@ -64,6 +65,36 @@ TEST_F(ValidateTest, ListsEveryFaultWithFilePlaceAndReason) {
     };
     for (const char* e : expected) {
         EXPECT_NE(err.find(e), std::string::npos) << e << "\n" << err;
+    }
+}
+
+TEST_F(ContentCopyTest, AMissingSceneReferenceEndsTheStartWithItsName) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"scenes/main.json", R"("name": "GameUIScreen",)", R"("name": "GameUIScreen", "active": false,)",
+         "a reference to GameUIScreen is not set"},
+        {"prefabs/BuildZone.json", R"("type": "BuildComponent",
+   "ZoneFiller": "#filler")",
+         R"("type": "BuildComponent")", "' ZoneFiller is not set"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Change(c.file, c.from, c.to);
+        const auto errFile = dir / "stderr.txt";
+        const std::string command = "MILLSTEAD_CONTENT_DIR='" + dir.string() + "' '" + MILLSTEAD_EXECUTABLE +
+                                    "' --headless --frames 30 --data-dir '" + (dir / "data").string() +
+                                    "' 2>'" + errFile.string() + "' >/dev/null";
+        const int status = std::system(command.c_str());
+        std::stringstream err;
+        err << std::ifstream(errFile).rdbuf();
+        ASSERT_TRUE(WIFEXITED(status)) << c.file << ": killed by a signal\n" << err.str();
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.file << "\n" << err.str();
+        EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
     }
 }
 
