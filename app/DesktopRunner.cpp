@@ -45,6 +45,10 @@ int RunDesktopGame(const Options& options) {
         script = InputScript::Load(options.inputFile);
     }
     Session session(options);
+    if (script) {
+        // As in a headless run: every "@Name" is on the screen before the first frame.
+        script->CheckTargets(ScreenMap::Of(session.world()));
+    }
     render::DesktopOptions desktop;
     desktop.width = options.width;
     desktop.height = options.height;
@@ -66,7 +70,8 @@ int RunDesktopGame(const Options& options) {
             ShowStartFailure(world);
         }
         if (script) {
-            script->Feed(world.input(), time);
+            // Looked up each frame: the window's size changes what "ref" points and elements map to.
+            script->Feed(world.input(), time, ScreenMap::Of(world));
         }
     };
     const int code = render::RunDesktop(session.world(), desktop);
