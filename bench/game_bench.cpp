@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -53,6 +55,11 @@ public:
         engine::PreferenceStore::SetCurrent(nullptr);
         engine::SetDataDirectory({});
         engine::NavMeshService::SetCacheFolder({});
+        // MILLSTEAD_KEEP_BENCH_DATA=1 keeps the folder (its late save can start the window game).
+        if (const char* keep = std::getenv("MILLSTEAD_KEEP_BENCH_DATA"); keep != nullptr && *keep != 0) {
+            std::fprintf(stderr, "bench data kept in %s\n", path.c_str());
+            return;
+        }
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }
