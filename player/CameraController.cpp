@@ -21,6 +21,12 @@ void CameraController::SwitchToFollow(float delay, float actionDelay, std::funct
     StartRoutine(Switch([this] { MakeFollowLive(); }, delay, actionDelay, std::move(action)));
 }
 
+void CameraController::KeepInView(engine::Transform* place) {
+    if (engine::VirtualCamera* follow = followCamera.Get()) {
+        follow->frameTarget.Reset(place);
+    }
+}
+
 void CameraController::MakeTutorLive(int index) {
     if (engine::VirtualCamera* follow = followCamera.Get()) {
         follow->SetPriority(IdlePriority);

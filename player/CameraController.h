@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace engine {
+class Transform;
 class VirtualCamera;
 } // namespace engine
 
@@ -27,6 +28,8 @@ public:
     void SwitchTutorCameraWithDelay(int index, float delay = 0, float actionDelay = 0,
                                     std::function<void()> action = {});
     void SwitchToFollow(float delay, float actionDelay = 0, std::function<void()> action = {});
+    // The follow camera keeps `place` in view beside the player (null: the player alone).
+    void KeepInView(engine::Transform* place);
 
     template <class F> static void Fields(F& f) {
         f("followCamera", &CameraController::followCamera);

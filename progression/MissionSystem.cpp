@@ -221,6 +221,9 @@ void MissionSystem::CompleteMission() {
     if (TutorialArrowComponent* arrow = game->tutorialArrowComponent.Get()) {
         arrow->Deactivate();
     }
+    if (CameraController* cameras = CameraController::Instance()) {
+        cameras->KeepInView(nullptr);
+    }
     _opened = true;
     game->canMove = false;
 
@@ -413,6 +416,10 @@ void MissionSystem::TrySetTutorArrow() {
     }
     if (target != nullptr) {
         arrow->SetTarget(target, true, ArrowHeight, ArrowSwitchDistance);
+        // The player should see where the arrow leads, not only the arrow.
+        if (CameraController* cameras = CameraController::Instance()) {
+            cameras->KeepInView(target);
+        }
     }
 }
 

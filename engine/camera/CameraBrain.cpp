@@ -73,7 +73,7 @@ void CameraBrain::LateStep() {
     if (current == nullptr || cam == nullptr) {
         return;
     }
-    CameraPose pose = current->UpdatePose();
+    CameraPose pose = current->UpdatePose(*cam);
     const float ownFov = pose.fieldOfView > 0 ? pose.fieldOfView : cam->fieldOfView;
     if (blending) {
         blendElapsed += Time::deltaTime();

@@ -289,6 +289,7 @@ TEST_F(MissionChain, TourShowsEachTargetThenPointsTheArrow) {
     EXPECT_TRUE(Game().CanMove());
     EXPECT_EQ(arrow.Target(), &b);
     EXPECT_TRUE(arrow.gameObject().activeSelf());
+    EXPECT_EQ(cameras.followCamera->frameTarget.Get(), &b); // the camera keeps it in view too
 
     Report(EMissionType::GetTree); // counted during the run, arrow stays
     for (int i = 0; i < 4; ++i) {
@@ -296,6 +297,7 @@ TEST_F(MissionChain, TourShowsEachTargetThenPointsTheArrow) {
     }
     EXPECT_EQ(arrow.Target(), nullptr); // completion hides it
     EXPECT_FALSE(arrow.gameObject().activeSelf());
+    EXPECT_EQ(cameras.followCamera->frameTarget.Get(), nullptr);
 }
 
 TEST_F(MissionChain, ATourLeftForTheNextMissionDoesNotCutTheNextTourShort) {

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using engine::Vec3;
@@ -112,4 +113,41 @@ TEST_F(BrainTest, FieldOfViewBlendsOnlyWhenTheVirtualCameraSetsOne) {
     Run(1.1f);
     EXPECT_FLOAT_EQ(camera.fieldOfView, 70);
     (void)a;
+}
+
+TEST_F(BrainTest, AFrameTargetPansTheViewPartWayThereWithoutTurningIt) {
+    auto& follow = Virtual("Follow", 10, {});
+    follow.follow = player.transform();
+    follow.followOffset = {0, 10, -10};
+    follow.lookAt = player.transform();
+    follow.frameReach = {0.5f, 0.5f};
+    auto& place = world.scene().CreateObject("Place");
+    place.transform().SetPosition({4, 0, 0});
+    follow.frameTarget = place.transform();
+    const Vec3 look = glm::normalize(Vec3{0, -10, 10});
+
+    // It eases there: little after a frame, all of the way after a few seconds.
+    world.Tick(1.0f / 60);
+    EXPECT_GT(eye.transform().position().x, 0);
+    EXPECT_LT(eye.transform().position().x, 0.1f);
+    Run(5);
+    // Half way to a place close by: the midpoint is in the middle of the screen.
+    EXPECT_TRUE(engine::math::Approximately(eye.transform().position(), {2, 10, -10}, 1e-3f));
+    EXPECT_TRUE(engine::math::Approximately(eye.transform().forward(), look, 1e-4f));
+    EXPECT_NEAR(camera.WorldToViewportPoint({2, 0, 0}).x, 0.5f, 1e-3f);
+
+    // A place far to the side: the player stays half way from the middle to the edge.
+    follow.frameDamping = 0;
+    for (const float x : {100.0f, -100.0f}) {
+        place.transform().SetPosition({x, 0, 0});
+        world.Tick(1.0f / 60);
+        EXPECT_NEAR(std::abs(camera.WorldToViewportPoint(player.transform().position()).x - 0.5f), 0.25f,
+                    1e-3f)
+            << x;
+        EXPECT_TRUE(engine::math::Approximately(eye.transform().forward(), look, 1e-4f));
+    }
+    // No place: the player alone, in the middle again.
+    follow.frameTarget.Reset();
+    world.Tick(1.0f / 60);
+    EXPECT_TRUE(engine::math::Approximately(eye.transform().position(), {0, 10, -10}));
 }

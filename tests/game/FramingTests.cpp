@@ -1,0 +1,232 @@
+// The follow camera frames the place the current mission sends the player to:
+// from the start spot and on the walk to each early mission's place, that
+// place is on screen and clear of the HUD, at both portrait sizes.
+#include "GameTestSupport.h"
+#include "construction/BuildComponent.h"
+#include "construction/MillComponent.h"
+#include "construction/MillUpgradeComponent.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/UIManager.h"
+#include "interface/GameUIScreen.h"
+#include "model/GameData.h"
+#include "model/PlayerData.h"
+#include "player/CameraController.h"
+#include "player/PlayerComponent.h"
+#include "progression/MissionObject.h"
+#include "progression/MissionSystem.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+struct ScreenSize {
+    int width, height;
+};
+constexpr ScreenSize Portraits[] = {{720, 1280}, {1080, 1920}};
+// Within this many metres of its place a mission's place must be in view.
+constexpr float Near = 12;
+
+class Framing : public GameTest {
+protected:
+    static const MissionObject& Mission(engine::World& world) {
+        return *world.scene().FindObjectOfType<MissionSystem>()->CurrentMission();
+    }
+
+    // The ground the mission needs the player on: its build zone or mill pad,
+    // or the middle of the grove or quarry it sends them to.
+    struct Place {
+        Vec3 centre{0};
+        float radius = 1.5f;
+    };
+    static Place PlaceOf(engine::World& world, const MissionObject& m) {
+        const auto footprint = [](const engine::Component& c) {
+            const auto& box = *c.gameObject().GetComponent<engine::BoxCollider>();
+            return Place{c.transform().position(), 0.5f * std::min(box.size.x, box.size.z)};
+        };
+        if (m.generalMissionType == EMissionType::Upgrade) {
+            for (const auto& mill : Game().millComponents) {
+                if (mill->ObjectType == m.objectType) {
+                    return footprint(*mill->MillUpgrade);
+                }
+            }
+        }
+        if (m.generalMissionType == EMissionType::Build) {
+            for (const auto& zone : Game().buildComponents) {
+                if (zone->Type() == m.objectType) {
+                    return footprint(*zone);
+                }
+            }
+        }
+        return {world.scene().FindWithTag(m.arrowTarget)->transform().position()};
+    }
+
+    // Screen rects of everything the HUD draws over the map. Backdrops that
+    // span the whole screen are not covers (none is shown while walking), nor is
+    // the joystick (drawn only under a finger).
+    static std::vector<engine::ScreenRect> HudCovers(engine::World& world) {
+        std::vector<engine::ScreenRect> covers;
+        const Vec2 screen = world.screenSize();
+        for (engine::Graphic* g : world.scene().FindObjectsOfType<engine::Graphic>()) {
+            if (!g->IsDrawn() || g->alpha() <= 0 || !g->canvas()->isScreenSpace() ||
+                g->gameObject().GetComponent<engine::Joystick>() != nullptr) {
+                continue;
+            }
+            const engine::ScreenRect r = g->rectTransform()->Rect();
+            if (r.size.x > 0 && r.size.y > 0 && (r.size.x < screen.x || r.size.y < screen.y)) {
+                covers.push_back(r);
+            }
+        }
+        return covers;
+    }
+
+    // Empty when the place's rim is on screen and off the HUD at every portrait
+    // size; otherwise the first point that is not, and where.
+    static std::string Hidden(engine::World& world, const Place& place) {
+        std::string why;
+        for (const ScreenSize size : Portraits) {
+            world.SetScreenSize(size.width, size.height);
+            const engine::Camera& camera = *engine::Camera::main();
+            const auto covers = HudCovers(world);
+            for (int i = 0; i < 8 && why.empty(); ++i) {
+                const float a = static_cast<float>(i) * 3.14159265f / 4;
+                const Vec3 rim = place.centre + Vec3{std::cos(a), 0, std::sin(a)} * place.radius;
+                const Vec3 p = camera.WorldToScreenPoint(rim);
+                std::ostringstream out;
+                out << size.width << "x" << size.height << ": rim point (" << rim.x << ", " << rim.z
+                    << ") at pixel (" << p.x << ", " << p.y << ")";
+                if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > static_cast<float>(size.width) ||
+                    p.y > static_cast<float>(size.height)) {
+                    why = out.str() + " is off screen";
+                }
+                for (const auto& cover : covers) {
+                    if (why.empty() && cover.Contains({p.x, p.y})) {
+                        out << " is under the HUD rect at (" << cover.min.x << ", " << cover.min.y
+                            << ") size (" << cover.size.x << ", " << cover.size.y << ")";
+                        why = out.str();
+                    }
+                }
+            }
+        }
+        world.SetScreenSize(Portraits[0].width, Portraits[0].height);
+        return why;
+    }
+
+    static float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
+
+    // The follow camera shows the player and has settled after a tour.
+    static bool Following(engine::World& world) {
+        auto& brain = world.GetService<engine::CameraBrain>();
+        return Game().CanMove() && !brain.IsBlending() &&
+               brain.Live() == CameraController::Instance()->followCamera.Get();
+    }
+
+    // Walks with the stick along `route` (by default straight to the place's
+    // middle), looking at the screen five times a second while near the
+    // place and once more after a second's stop; the first sight without it.
+    static std::string WalkLooking(engine::World& world, std::vector<Vec3> route = {}, float reach = 0.5f) {
+        const MissionObject& mission = Mission(world);
+        const Place place = PlaceOf(world, mission);
+        if (route.empty()) {
+            route.push_back(place.centre);
+        }
+        std::string seen;
+        const auto look = [&] {
+            if (seen.empty() && Following(world) && Flat(PlayerAt(), place.centre) <= Near) {
+                if (std::string why = Hidden(world, place); !why.empty()) {
+                    seen = "\"" + mission.description + "\", " + Where() + ": " + why;
+                }
+            }
+        };
+        for (std::size_t stop = 0; stop < route.size() && seen.empty(); ++stop) {
+            const Vec3 to = route[stop];
+            const float near = stop + 1 == route.size() ? reach : 1;
+            for (int frame = 0; frame < 60 * 30 && Flat(PlayerAt(), to) > near; ++frame) {
+                const Vec3 p = PlayerAt();
+                world.input().SetStick(glm::normalize(Vec2{to.x - p.x, to.z - p.z}));
+                world.Tick(1.0f / 60);
+                if (frame % 12 == 0) {
+                    look();
+                }
+            }
+            world.input().SetStick({0, 0});
+            if (seen.empty() && Flat(PlayerAt(), to) > near) {
+                seen = "\"" + mission.description + "\": the walk did not get there, " + Where();
+            }
+        }
+        Run(world, 1);
+        look();
+        return seen;
+    }
+
+    // Done by report rather than by play: only the camera is under test here.
+    static void Complete(engine::World& world) {
+        const MissionObject& mission = Mission(world);
+        if (mission.missionType == EMissionType::GetMoney) {
+            Player().resourcesData.GetRes(EResourceType::Money).SetRes(mission.count);
+        }
+        for (int i = 0; i < mission.count && !world.scene().FindObjectOfType<MissionSystem>()->RewardOpen();
+             ++i) {
+            Game().playerComponent->MissionProgression(mission.missionType);
+        }
+    }
+    static bool Claim(engine::World& world) {
+        const int index = Player().missionIndex;
+        auto& hud = *Corvel::UIManager::GetUIScreen<GameUIScreen>();
+        if (!RunUntil(
+                world, [&] { return hud.MissionWindow().claimButton->interactable; }, 3)) {
+            return false;
+        }
+        hud.MissionWindow().claimButton->Click();
+        return RunUntil(
+            world, [&] { return Player().missionIndex == index + 1 && Following(world); }, 15);
+    }
+};
+
+TEST_F(Framing, TheCurrentMissionsPlaceIsInViewOnTheWayThere) {
+    engine::WorldOptions size;
+    size.screenWidth = Portraits[0].width;
+    size.screenHeight = Portraits[0].height;
+    engine::World world(size);
+    LoadMainScene(world);
+    ASSERT_TRUE(RunUntil(
+        world, [&] { return Following(world); }, 15));
+    EXPECT_EQ(Hidden(world, PlaceOf(world, Mission(world))), "") << "at the start, " << Where();
+
+    // Walked to: the grove (to its first tree), the first mill, the first
+    // house, the shop, the upgrade house and, round the grove and in from the
+    // east, the first mill's pad. Done where the player stands: the house's money, and the second mill
+    // and house further afield.
+    for (int mission = 0; mission <= 8; ++mission) {
+        ASSERT_EQ(Player().missionIndex, mission);
+        if (mission == 0) {
+            EXPECT_EQ(WalkLooking(world, {{-8, 0, 9}}, 2.2f), "");
+        } else if (mission == 8) {
+            EXPECT_EQ(WalkLooking(world, {{-2, 0, 12}, {3, 0, 0}, PlaceOf(world, Mission(world)).centre}),
+                      "");
+        } else if (mission != 3 && mission != 5 && mission != 6) {
+            EXPECT_EQ(WalkLooking(world), "");
+        }
+        if (mission < 8) {
+            Complete(world);
+            ASSERT_TRUE(Claim(world)) << "mission " << mission;
+        }
+    }
+}
+
+} // namespace
