@@ -69,6 +69,11 @@ std::array<Vec3, 8> Corners(const Transform& t, const Vec3& center, const Vec3& 
     return out;
 }
 
+// Corners with bit 1 clear are the box's bottom (local -y); face 2 is made of them.
+constexpr int kBottomFace = 2;
+constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                              {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+
 void AddBox(Geometry& g, const std::array<Vec3, 8>& c) {
     int idx[8];
     Vec3 mid(0);
@@ -76,12 +81,58 @@ void AddBox(Geometry& g, const std::array<Vec3, 8>& c) {
         idx[i] = g.Vertex(c[i]);
         mid += c[i] / 8.0f;
     }
-    static constexpr int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                        {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-    for (const auto& f : faces) {
+    for (const auto& f : kFaces) {
         g.Triangle(idx[f[0]], idx[f[1]], idx[f[2]], mid, false);
         g.Triangle(idx[f[0]], idx[f[2]], idx[f[3]], mid, false);
     }
+}
+
+// One floor collider's part of the geometry.
+struct FloorPiece {
+    Box bounds;
+    size_t firstTri = 0;  // into Geometry::tris, in indices
+    bool upright = false; // a box standing straight with a flat bottom
+    float bottom = 0, top = 0;
+};
+
+// The bottom face of a floor slab that lies on the lowest level of the floor
+// adds nothing to the mesh, yet it doubles the spans of the slab's whole
+// footprint: it is dropped when nothing else of the floor reaches below the
+// slab's top there and the slab is too thin for an agent to fit between its
+// faces (so neither the clearance nor the ledge tests can tell).
+void DropBuriedBottoms(Geometry& g, const std::vector<FloorPiece>& pieces, int walkableHeight,
+                       int walkableClimb, float cellHeight) {
+    float lowest = 1e30f;
+    for (size_t i = 1; i < g.verts.size(); i += 3) {
+        lowest = std::min(lowest, g.verts[i]);
+    }
+    for (size_t k = pieces.size(); k-- > 0;) {
+        const FloorPiece& p = pieces[k];
+        if (!p.upright || p.bottom != lowest ||
+            static_cast<int>(std::ceil((p.top - p.bottom) / cellHeight)) + walkableClimb >= walkableHeight) {
+            continue;
+        }
+        const bool alone = std::none_of(pieces.begin(), pieces.end(), [&](const FloorPiece& o) {
+            return &o != &p && o.bounds.lo.y < p.top && o.bounds.lo.x < p.bounds.hi.x &&
+                   o.bounds.hi.x > p.bounds.lo.x && o.bounds.lo.z < p.bounds.hi.z &&
+                   o.bounds.hi.z > p.bounds.lo.z;
+        });
+        if (alone) {
+            const auto first = g.tris.begin() + static_cast<std::ptrdiff_t>(p.firstTri + kBottomFace * 6);
+            g.tris.erase(first, first + 6);
+        }
+    }
+}
+
+// Whether the corners make a box standing straight: each top corner right
+// above its bottom one, and a flat bottom.
+bool Upright(const std::array<Vec3, 8>& c) {
+    for (int i : {0, 1, 4, 5}) {
+        if (c[i].x != c[i | 2].x || c[i].z != c[i | 2].z || c[i].y != c[0].y || c[i | 2].y <= c[i].y) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Local box that holds the collider's shape (unscaled local units).
@@ -301,6 +352,7 @@ bool NavMeshService::Build() {
     // Floor: solid colliders under a surface. Obstacles: other static solids
     // and obstacle boxes.
     Geometry floor;
+    std::vector<FloorPiece> pieces;
     std::vector<const Collider*> onSurface;
     for (const NavMeshSurface* s : surfaces) {
         for (const Collider* c : s->gameObject().GetComponentsInChildren<Collider>()) {
@@ -308,9 +360,16 @@ bool NavMeshService::Build() {
                 continue;
             }
             onSurface.push_back(c);
+            FloorPiece& piece = pieces.emplace_back();
+            piece.firstTri = floor.tris.size();
+            const size_t firstVert = floor.verts.size() / 3;
             Vec3 center, size;
             if (LocalBounds(*c, center, size)) {
-                AddBox(floor, Corners(c->transform(), center, size));
+                const auto corners = Corners(c->transform(), center, size);
+                AddBox(floor, corners);
+                piece.upright = Upright(corners);
+                piece.bottom = corners[0].y;
+                piece.top = std::max({corners[2].y, corners[3].y, corners[6].y, corners[7].y});
             } else if (const auto* verts = c->MeshVertices();
                        verts != nullptr && c->MeshTriangles() != nullptr) {
                 const auto& tris = *c->MeshTriangles();
@@ -325,6 +384,9 @@ bool NavMeshService::Build() {
                         floor.Triangle(base + tris[i], base + tris[i + 1], base + tris[i + 2], Vec3(0), true);
                     }
                 }
+            }
+            for (size_t v = firstVert; v < floor.verts.size() / 3; ++v) {
+                piece.bounds.Add(floor.At(static_cast<int>(v)));
             }
         }
     }
@@ -358,8 +420,11 @@ bool NavMeshService::Build() {
     if (floor.tris.empty()) {
         return false;
     }
-
     const NavMeshSettings& s = current;
+    const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+    const int walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
+    DropBuriedBottoms(floor, pieces, walkableHeight, walkableClimb, s.cellHeight);
+
     // The key covers everything the mesh is made from.
     Hash key;
     key.Add(kCacheMagic, sizeof kCacheMagic);
@@ -392,8 +457,8 @@ bool NavMeshService::Build() {
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.maxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableHeight = walkableHeight;
+    cfg.walkableClimb = walkableClimb;
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
     cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
