@@ -30,6 +30,7 @@ const char* Usage() {
        millstead events [--data-dir DIR] print the recorded analytics events
        millstead autoplay [options]   play the mission chain with the bot, headless
        millstead validate [--content DIR] check all content without starting the game
+       millstead bake-navmesh [--content DIR] store each scene's navigation mesh beside it
 
 options:
   --scene PATH        scene file to load (default: build index 0)
@@ -67,6 +68,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (!args.empty() && args[0] == "validate") {
         o.mode = Mode::Validate;
         i = 1;
+    } else if (!args.empty() && args[0] == "bake-navmesh") {
+        o.mode = Mode::BakeNavMesh;
+        i = 1;
     }
     std::set<std::string> given;
     auto value = [&](const std::string& flag) -> const std::string& {
@@ -84,9 +88,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (o.mode == Mode::Events && a != "--data-dir") {
             throw UsageError{"events: unknown argument \"" + a + "\""};
         }
-        if ((o.mode == Mode::Validate) != (a == "--content")) {
-            throw UsageError{o.mode == Mode::Validate ? "validate: unknown argument \"" + a + "\""
-                                                      : "--content only applies to validate"};
+        const bool onContent = o.mode == Mode::Validate || o.mode == Mode::BakeNavMesh;
+        if (onContent != (a == "--content")) {
+            throw UsageError{onContent ? args[0] + ": unknown argument \"" + a + "\""
+                                       : "--content only applies to validate and bake-navmesh"};
         }
         if (a.rfind("--", 0) == 0 && !given.insert(a).second) {
             throw UsageError{a + " is given twice"};

@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class Mode { Desktop, Headless, Events, Autoplay, Validate, Help };
+enum class Mode { Desktop, Headless, Events, Autoplay, Validate, BakeNavMesh, Help };
 
 struct Options {
     Mode mode = Mode::Desktop;
@@ -17,7 +17,7 @@ struct Options {
     double dt = 1.0 / 60.0;
     uint64_t seed = 1;
     std::string dataDir;
-    std::string contentDir; // validate: the content folder (default: the built-in one)
+    std::string contentDir; // validate, bake-navmesh: the content folder (default: the built-in one)
     std::string inputFile;
     std::string dumpState; // a file, or "-" for standard output
     std::string logFile;

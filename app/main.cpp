@@ -1,5 +1,6 @@
 // millstead: the game in a window, or headless for tests and scripts.
 #include "app/AutoplayRunner.h"
+#include "app/BakeNavMesh.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
             return app::RunAutoplay(options, std::cout, std::cerr);
         case app::Mode::Validate:
             return app::RunValidate(options, std::cout, std::cerr);
+        case app::Mode::BakeNavMesh:
+            return app::RunBakeNavMesh(options, std::cout, std::cerr);
         case app::Mode::Headless:
             return app::RunHeadless(options, std::cout, std::cerr);
         case app::Mode::Desktop:

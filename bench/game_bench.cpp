@@ -1,7 +1,8 @@
 // Whole-game frames on the shipped map: a new game, and a late game with
 // every site built and every helper bought (the save is made with the game's
 // own records), per frame and over a simulated hour; and the start-up from
-// that late save, with and without the navigation cache.
+// that late save: with the navigation cache, with only the mesh baked with
+// the content, and with neither.
 #include "construction/BuildComponent.h"
 #include "construction/IncomeComponent.h"
 #include "construction/MillComponent.h"
@@ -154,14 +155,17 @@ void BM_LateGameHour(benchmark::State& state) {
 }
 BENCHMARK(BM_LateGameHour)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
-// From an empty scene to the end of the first frame; `cold` removes the
-// navigation cache first.
-void StartUp(benchmark::State& state, bool cold) {
-    DataFolder data(cold ? "cold" : "warm");
+// From an empty scene to the end of the first frame. Cold: no navigation
+// cache in the data directory (the mesh baked with the content is read);
+// nothing stored: no cache and no baked mesh, so the mesh is built.
+enum class Stored { Cache, Baked, Nothing };
+void StartUp(benchmark::State& state, Stored stored) {
+    DataFolder data(stored == Stored::Cache ? "warm" : "cold");
+    engine::NavMeshService::UseBakedMeshes(stored != Stored::Nothing);
     SaveLateGame();
     StartGame(); // leaves a cache behind when there is one
     for (auto _ : state) {
-        if (cold) {
+        if (stored != Stored::Cache) {
             state.PauseTiming();
             for (const auto& entry : fs::directory_iterator(data.path)) {
                 if (entry.path().filename().string().rfind("navmesh", 0) == 0) {
@@ -172,17 +176,25 @@ void StartUp(benchmark::State& state, bool cold) {
         }
         auto world = StartGame();
         state.PauseTiming();
+        state.counters["navigation from cache or bake"] =
+            world->GetService<engine::NavMeshService>().loadedFromCache() ||
+            world->GetService<engine::NavMeshService>().loadedFromBake();
         world.reset();
         state.ResumeTiming();
     }
+    engine::NavMeshService::UseBakedMeshes(true);
 }
 void BM_StartUpLateSaveColdCache(benchmark::State& state) {
-    StartUp(state, true);
+    StartUp(state, Stored::Baked);
 }
 void BM_StartUpLateSaveWarmCache(benchmark::State& state) {
-    StartUp(state, false);
+    StartUp(state, Stored::Cache);
+}
+void BM_StartUpLateSaveNothingStored(benchmark::State& state) {
+    StartUp(state, Stored::Nothing);
 }
 BENCHMARK(BM_StartUpLateSaveColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpLateSaveWarmCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpLateSaveNothingStored)->Unit(benchmark::kMillisecond);
 
 } // namespace

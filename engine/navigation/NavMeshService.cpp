@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshService.h"
 
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -189,6 +190,11 @@ std::filesystem::path& CacheFolder() {
     return folder;
 }
 
+bool& BakedMeshesUsed() {
+    static bool used = true;
+    return used;
+}
+
 // FNV-1a over raw bytes: cheap, and any change of the geometry changes the key.
 struct Hash {
     uint64_t value = 1469598103934665603ull;
@@ -240,7 +246,7 @@ std::vector<unsigned char> ReadCache(const std::filesystem::path& file, uint64_t
 }
 
 // Written beside and renamed over, so a crash never leaves half a file under the name.
-void WriteCache(const std::filesystem::path& file, uint64_t key, const unsigned char* data, int size,
+bool WriteCache(const std::filesystem::path& file, uint64_t key, const unsigned char* data, int size,
                 int polys) {
     CacheHeader h{};
     std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
@@ -258,23 +264,33 @@ void WriteCache(const std::filesystem::path& file, uint64_t key, const unsigned 
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
         out.write(reinterpret_cast<const char*>(data), size);
         if (!out) {
-            Log::Warning("Navigation mesh: cannot write the cache " + file.string());
+            Log::Warning("Navigation mesh: cannot write " + file.string());
             out.close();
             std::filesystem::remove(temp, ec);
-            return;
+            return false;
         }
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
-        Log::Warning("Navigation mesh: cannot write the cache " + file.string() + ": " + ec.message());
+        Log::Warning("Navigation mesh: cannot write " + file.string() + ": " + ec.message());
         std::filesystem::remove(temp, ec);
+        return false;
     }
+    return true;
 }
 
 } // namespace
 
 void NavMeshService::SetCacheFolder(const std::filesystem::path& folder) {
     CacheFolder() = folder;
+}
+
+void NavMeshService::UseBakedMeshes(bool use) {
+    BakedMeshesUsed() = use;
+}
+
+std::filesystem::path NavMeshService::BakedFile(const std::filesystem::path& sceneFile) {
+    return std::filesystem::path(sceneFile).replace_extension(".navmesh");
 }
 
 struct NavMeshService::Impl {
@@ -284,6 +300,8 @@ struct NavMeshService::Impl {
     dtQueryFilter filter;
     bool attempted = false;
     int polys = 0;
+    uint64_t key = 0;                   // of the geometry the mesh is made from
+    std::vector<unsigned char> asBuilt; // the mesh's data before Detour took it
 
     bool Nearest(const Vec3& p, dtPolyRef& ref, Vec3& out) const {
         if (!query) {
@@ -336,6 +354,7 @@ bool NavMeshService::Build() {
     impl->polys = 0;
     impl->attempted = true;
     fromCache = false;
+    fromBake = false;
 
     Scene& scene = world.scene();
     const auto surfaces = scene.FindObjectsOfType<NavMeshSurface>();
@@ -437,19 +456,28 @@ bool NavMeshService::Build() {
         key.Add(&b.lo.x, 3 * sizeof(float));
         key.Add(&b.hi.x, 3 * sizeof(float));
     }
+    impl->key = key.value;
+    const auto readBack = [&](const std::filesystem::path& file) {
+        int polys = 0;
+        std::vector<unsigned char> stored = ReadCache(file, key.value, polys);
+        if (stored.empty()) {
+            return false;
+        }
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(stored.size()), DT_ALLOC_PERM));
+        std::memcpy(data, stored.data(), stored.size());
+        return Finish(data, static_cast<int>(stored.size()), polys);
+    };
     const std::filesystem::path cacheFile =
         CacheFolder().empty() ? std::filesystem::path{} : CacheFolder() / CacheFileName();
-    if (!cacheFile.empty()) {
-        int polys = 0;
-        std::vector<unsigned char> stored = ReadCache(cacheFile, key.value, polys);
-        if (!stored.empty()) {
-            auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(stored.size()), DT_ALLOC_PERM));
-            std::memcpy(data, stored.data(), stored.size());
-            if (Finish(data, static_cast<int>(stored.size()), polys)) {
-                fromCache = true;
-                return true;
-            }
-        }
+    if (!cacheFile.empty() && readBack(cacheFile)) {
+        fromCache = true;
+        return true;
+    }
+    // Baked with the content: a first start needs no build either.
+    if (BakedMeshesUsed() && !world.currentSceneFile().empty() &&
+        readBack(BakedFile(world.content().ResolvePath(world.currentSceneFile())))) {
+        fromBake = true;
+        return true;
     }
 
     rcContext ctx(false);
@@ -550,6 +578,8 @@ bool NavMeshService::Build() {
 // Takes the mesh data (freed with the mesh) and makes the query and the crowd on it.
 bool NavMeshService::Finish(unsigned char* data, int size, int polys) {
     const NavMeshSettings& s = current;
+    // Detour links the polygons inside the data it is given: a copy keeps it as built.
+    std::vector<unsigned char> asBuilt(data, data + size);
     Owned<dtNavMesh> mesh(dtAllocNavMesh());
     if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -565,10 +595,16 @@ bool NavMeshService::Finish(unsigned char* data, int size, int polys) {
     impl->query = std::move(query);
     impl->crowd = std::move(crowd);
     impl->polys = polys;
+    impl->asBuilt = std::move(asBuilt);
     for (NavMeshAgent* a : agents) {
         Place(*a);
     }
     return true;
+}
+
+bool NavMeshService::SaveMesh(const std::filesystem::path& file) const {
+    return impl->mesh != nullptr && WriteCache(file, impl->key, impl->asBuilt.data(),
+                                               static_cast<int>(impl->asBuilt.size()), impl->polys);
 }
 
 bool NavMeshService::SamplePosition(const Vec3& p, float maxDistance, Vec3& out) const {

@@ -32,14 +32,25 @@ public:
     void FrameStep() override;
 
     // Rebuilds the mesh from the live scene; false when nothing is walkable.
-    // With a cache folder set, a mesh built before from the same geometry and
-    // settings is read back instead (the file is checked; a damaged one is rebuilt).
+    // A mesh made before from the same geometry and settings is read back
+    // instead: from the cache folder, or baked beside the scene's file (see
+    // BakedFile). Every stored mesh is checked; a damaged or stale one is
+    // ignored and the mesh is built (and cached) again.
     bool Build();
     // Process-wide; empty (the default) keeps no cache.
     static void SetCacheFolder(const std::filesystem::path& folder);
     static const char* CacheFileName() { return "navmesh.cache"; }
-    // Whether the last Build read its mesh from the cache.
+    // Process-wide, on by default; off makes Build ignore baked meshes (for baking).
+    static void UseBakedMeshes(bool use);
+    // Where the mesh of a scene file is baked: beside it, as <name>.navmesh.
+    static std::filesystem::path BakedFile(const std::filesystem::path& sceneFile);
+    // Writes the current mesh with the key of its geometry in the stored-mesh
+    // format; false when there is no mesh or the file cannot be written.
+    bool SaveMesh(const std::filesystem::path& file) const;
+    // Whether the last Build read its mesh from the cache folder, or from the
+    // scene's baked mesh.
     bool loadedFromCache() const { return fromCache; }
+    bool loadedFromBake() const { return fromBake; }
     bool built() const;
     const NavMeshSettings& settings() const { return current; }
     int polygonCount() const;
@@ -69,6 +80,7 @@ private:
     NavMeshSettings current;
     std::vector<NavMeshAgent*> agents;
     bool fromCache = false;
+    bool fromBake = false;
 };
 
 } // namespace engine

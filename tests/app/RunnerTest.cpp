@@ -38,6 +38,7 @@ TEST(OptionsTest, ParsesTheHeadlessFlags) {
     EXPECT_EQ(o.dumpState, "-");
     EXPECT_EQ(app::ParseOptions({"events", "--data-dir", "d"}).mode, app::Mode::Events);
     EXPECT_EQ(app::ParseOptions({"validate", "--content", "c"}).contentDir, "c");
+    EXPECT_EQ(app::ParseOptions({"bake-navmesh", "--content", "c"}).mode, app::Mode::BakeNavMesh);
 }
 
 TEST(OptionsTest, RejectsBadArgumentsByName) {
@@ -66,6 +67,7 @@ TEST(OptionsTest, RejectsBadArgumentsByName) {
         {{"autoplay", "--minutes", "-3"}, "--minutes: must be a positive number"},
         {{"validate", "--frames", "2"}, "validate: unknown argument \"--frames\""},
         {{"--headless", "--content", "c"}, "--content only applies to validate"},
+        {{"bake-navmesh", "--seed", "2"}, "bake-navmesh: unknown argument \"--seed\""},
     };
     for (const auto& [args, expected] : cases) {
         const std::string said = UsageErrorOf(args);
