@@ -53,9 +53,10 @@ CameraView ViewOf(const engine::Camera& camera) {
 }
 
 void CollectMeshes(engine::World& world, std::vector<MeshDraw>& out) {
-    for (engine::MeshRenderer* r : world.scene().FindObjectsOfType<engine::MeshRenderer>()) {
+    world.scene().ForEachRegistered<engine::MeshRenderer>([&out](engine::MeshRenderer& renderer) {
+        const engine::MeshRenderer* r = &renderer;
         if (!r->isActiveAndEnabled() || r->mesh == engine::PrimitiveMesh::None) {
-            continue;
+            return;
         }
         engine::Color c = r->DrawColor();
         MeshDraw d;
@@ -74,13 +75,14 @@ void CollectMeshes(engine::World& world, std::vector<MeshDraw>& out) {
         }
         d.castsShadow = r->castShadows;
         out.push_back(d);
-    }
+    });
 }
 
 void CollectParticles(engine::World& world, std::vector<ParticleDot>& out) {
-    for (engine::ParticleEffect* p : world.scene().FindObjectsOfType<engine::ParticleEffect>()) {
+    world.scene().ForEachRegistered<engine::ParticleEffect>([&out](engine::ParticleEffect& effect) {
+        const engine::ParticleEffect* p = &effect;
         if (!p->isActiveAndEnabled() || !p->IsPlaying() || p->emissionCount <= 0 || p->lifetime <= 0) {
-            continue;
+            return;
         }
         float t = p->TimeSincePlay();
         glm::vec3 origin = p->transform().position();
@@ -111,7 +113,7 @@ void CollectParticles(engine::World& world, std::vector<ParticleDot>& out) {
             float size = p->size * (1 - life * 0.7f);
             out.push_back({pos, size, {p->color.r, p->color.g, p->color.b, p->color.a * (1 - life * life)}});
         }
-    }
+    });
 }
 
 } // namespace render

@@ -309,11 +309,11 @@ namespace {
 
 std::vector<engine::Canvas*> RootCanvases(engine::World& world, bool screen) {
     std::vector<engine::Canvas*> out;
-    for (engine::Canvas* c : world.scene().FindObjectsOfType<engine::Canvas>()) {
-        if (c->isActiveAndEnabled() && c->rootCanvas() == c && c->isScreenSpace() == screen) {
-            out.push_back(c);
+    world.scene().ForEachRegistered<engine::Canvas>([&out, screen](engine::Canvas& c) {
+        if (c.isActiveAndEnabled() && c.rootCanvas() == &c && c.isScreenSpace() == screen) {
+            out.push_back(&c);
         }
-    }
+    });
     std::stable_sort(out.begin(), out.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });

@@ -24,6 +24,7 @@ template <> struct EnumNames<PrimitiveMesh> {
 
 class MeshRenderer : public Component {
 public:
+    using RegistryTag = MeshRenderer; // the renderer draws them every frame
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     // A mesh asset by name; when set it replaces the primitive.
     std::string meshName;

@@ -9,8 +9,9 @@ namespace engine {
 
 class ParticleEffect : public Component {
 public:
-    float duration = 1;     // seconds of one burst
-    int emissionCount = 20; // particles per burst
+    using RegistryTag = ParticleEffect; // the renderer draws the playing ones every frame
+    float duration = 1;                 // seconds of one burst
+    int emissionCount = 20;             // particles per burst
     Color color{1, 1, 1, 1};
     float size = 0.2f;  // metres
     float speed = 2;    // metres per second at emission

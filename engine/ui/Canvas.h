@@ -19,6 +19,7 @@ template <> struct EnumNames<CanvasMode> {
 
 class Canvas : public Component {
 public:
+    using RegistryTag = Canvas; // the renderer draws the root ones every frame
     CanvasMode renderMode = CanvasMode::ScreenSpace;
     Vec2 referenceResolution{1080, 1920};
     // 0 follows the width, 1 the height, between blends the two (logarithmically).

@@ -179,6 +179,36 @@ TEST_F(DrawList, HoldsActiveEnabledRenderersWithTheirPlacementAndColour) {
     EXPECT_FALSE(items[0].castsShadow);
 }
 
+// See-through shapes blend in list order, so the list keeps the scene's
+// hierarchy order as objects move, appear and go.
+TEST_F(DrawList, FollowsHierarchyOrderThroughMovesAndDestruction) {
+    auto& a = Add("A", engine::PrimitiveMesh::Box);
+    auto& b = Add("B", engine::PrimitiveMesh::Sphere);
+    auto& c = Add("C", engine::PrimitiveMesh::Cone);
+    auto positions = [&] {
+        world.Tick(1.0f / 60);
+        std::vector<render::MeshDraw> items;
+        render::CollectMeshes(world, items);
+        std::vector<float> xs;
+        for (const auto& d : items) {
+            xs.push_back(d.model[3].x);
+        }
+        return xs;
+    };
+    a.transform().SetPosition({1, 0, 0});
+    b.transform().SetPosition({2, 0, 0});
+    c.transform().SetPosition({3, 0, 0});
+    EXPECT_EQ(positions(), (std::vector<float>{1, 2, 3}));
+    c.transform().SetAsFirstSibling();
+    EXPECT_EQ(positions(), (std::vector<float>{3, 1, 2}));
+    b.transform().SetParent(&c.transform());
+    EXPECT_EQ(positions(), (std::vector<float>{3, 2, 1}));
+    world.scene().Instantiate(a.gameObject(), {4, 0, 0}, engine::math::Identity);
+    EXPECT_EQ(positions(), (std::vector<float>{3, 2, 1, 4}));
+    world.scene().DestroyImmediate(c.gameObject());
+    EXPECT_EQ(positions(), (std::vector<float>{1, 4}));
+}
+
 TEST_F(DrawList, OneShotParticlesLiveForTheirLifetime) {
     auto& o = world.scene().CreateObject("Puff");
     auto& fx = o.AddComponent<engine::ParticleEffect>();
