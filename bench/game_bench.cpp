@@ -2,12 +2,16 @@
 // every site built and every helper bought (the save is made with the game's
 // own records), per frame and over a simulated hour; and the start-up from
 // that late save: with the navigation cache, with only the mesh baked with
-// the content, and with neither.
+// the content, and with neither; and what an idle object (a tree nobody
+// touches) adds to a frame.
 #include "construction/BuildComponent.h"
 #include "construction/IncomeComponent.h"
 #include "construction/MillComponent.h"
+#include "engine/core/Content.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Required.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshService.h"
 #include "engine/records/BinaryRecord.h"
@@ -20,12 +24,15 @@
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -196,5 +203,115 @@ void BM_StartUpLateSaveNothingStored(benchmark::State& state) {
 BENCHMARK(BM_StartUpLateSaveColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpLateSaveWarmCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpLateSaveNothingStored)->Unit(benchmark::kMillisecond);
+
+// 600 more trees from the shipped template under the map's mining places, in
+// rows on the open ground west and east of every site, where nobody walks.
+constexpr int ExtraTrees = 600;
+void PlantExtraTrees(engine::World& world) {
+    const engine::GameObject& tree = world.content().GetTemplate("Tree");
+    engine::Transform& places =
+        engine::Required(world.scene().Find("MiningPlaces"), "MiningPlaces").transform();
+    int planted = 0;
+    const auto plantColumns = [&](float firstX, int columns) {
+        for (int column = 0; column < columns; ++column) {
+            for (int row = 0; row < 30; ++row) {
+                const engine::Vec3 at{firstX + 3.5f * static_cast<float>(column), 0,
+                                      -46 + 3.5f * static_cast<float>(row)};
+                const float yaw = static_cast<float>((planted * 47) % 360);
+                world.scene().Instantiate(tree, at, engine::math::Euler(engine::Vec3{0, yaw, 0}), &places);
+                ++planted;
+            }
+        }
+    };
+    plantColumns(-62, 9); // x -62 .. -34
+    plantColumns(46, 11); // x 46 .. 81
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A run of a simulated minute from minute 1, timed in blocks of a second.
+struct Measured {
+    std::vector<double> blockSeconds; // CPU time of each block
+    // What was earned, to show that the extra trees changed nothing in play.
+    std::vector<int> counters;
+};
+
+// A game started from the folder's save, with the extra trees planted before its first frame.
+Measured MeasureFrames(const DataFolder& data, bool extraTrees) {
+    // Each map keeps its own navigation cache, so only the first run of each builds.
+    const fs::path cache = data.path / (extraTrees ? "trees" : "plain");
+    fs::create_directories(cache);
+    engine::NavMeshService::SetCacheFolder(cache);
+    engine::SignalHub::Reset();
+    auto world = std::make_unique<engine::World>();
+    world->LoadSceneNow("scenes/main.json");
+    if (extraTrees) {
+        PlantExtraTrees(*world);
+    }
+    RunFrames(*world, 60 * 60);
+    Measured run;
+    for (int block = 0; block < 60; ++block) {
+        const double start = ThreadSeconds();
+        RunFrames(*world, 60);
+        run.blockSeconds.push_back(ThreadSeconds() - start);
+    }
+    for (const EResourceType type : {EResourceType::Tree, EResourceType::Stone, EResourceType::Money}) {
+        run.counters.push_back(SessionPlayerData()->resourcesData.GetRes(type).Res());
+    }
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The same frames with and without 600 extra trees, the runs taking turns at
+// going first. Both games play the same seconds, so each block of one is set
+// against the same block of the other, and the median of those differences
+// is the figure (a shared machine's hiccups land in a few blocks only).
+// Counters: both frames and the cost of one idle object; a run in which the
+// trees changed what was earned is an error.
+void IdleObjectCost(benchmark::State& state, bool late) {
+    DataFolder data(late ? "idle-late" : "idle-new");
+    if (late) {
+        SaveLateGame();
+    }
+    std::vector<double> plain, trees, added;
+    int round = 0;
+    for (auto _ : state) {
+        const bool treesFirst = round++ % 2 == 1;
+        const Measured first = MeasureFrames(data, treesFirst);
+        const Measured second = MeasureFrames(data, !treesFirst);
+        const Measured& withTrees = treesFirst ? first : second;
+        const Measured& without = treesFirst ? second : first;
+        if (withTrees.counters != without.counters) {
+            state.SkipWithError("the extra trees changed the play");
+            return;
+        }
+        for (size_t i = 0; i < without.blockSeconds.size(); ++i) {
+            plain.push_back(without.blockSeconds[i] / 60);
+            trees.push_back(withTrees.blockSeconds[i] / 60);
+            added.push_back((withTrees.blockSeconds[i] - without.blockSeconds[i]) / 60);
+        }
+        state.SetIterationTime(Median(withTrees.blockSeconds) / 60);
+    }
+    state.counters["frame_us"] = Median(plain) * 1e6;
+    state.counters["frame_trees_us"] = Median(trees) * 1e6;
+    state.counters["us_per_idle_object"] = Median(added) * 1e6 / ExtraTrees;
+}
+void BM_IdleObjectCostNewGame(benchmark::State& state) {
+    IdleObjectCost(state, false);
+}
+void BM_IdleObjectCostLateGame(benchmark::State& state) {
+    IdleObjectCost(state, true);
+}
+BENCHMARK(BM_IdleObjectCostNewGame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleObjectCostLateGame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMicrosecond);
 
 } // namespace
