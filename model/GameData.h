@@ -42,6 +42,9 @@ public:
     engine::Ref<TutorialArrowComponent> tutorialArrowComponent;
     engine::Ref<engine::Transform> resourceContainer;
     std::vector<engine::Ref<MiningPlaceComponent>> miningPlaceComponents;
+    // Places just gone into recovery, listed by the place itself so that the
+    // recovery countdown never has to look at the ones standing.
+    std::vector<engine::Ref<MiningPlaceComponent>> recoveringPlaces;
     std::vector<engine::Ref<MillComponent>> millComponents;
     std::vector<engine::Ref<BuildComponent>> buildComponents;
     std::vector<engine::Ref<WireComponent>> wireComponents;

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Required.h"
+#include "model/GameData.h"
+#include "model/GameSession.h"
 #include "resources/MiningViewComponent.h"
 
 #include <stdexcept>
@@ -21,6 +23,9 @@ void MiningPlaceComponent::SetState(EMiningState state, bool needAnim) {
     case EMiningState::Recovery:
         currentState = EMiningState::Recovery;
         CurrentRecoveryTime = static_cast<float>(recoveryTime);
+        if (GameData* game = SessionGameData()) {
+            game->recoveringPlaces.emplace_back(this);
+        }
         break;
     case EMiningState::CanMining: {
         MiningViewComponent& view = View();

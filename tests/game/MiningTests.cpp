@@ -87,6 +87,39 @@ TEST_F(Mining, AMinedOutPlaceIsLeftAloneThenGrowsBackAfterItsRecoveryTime) {
     EXPECT_NEAR(view.model->localScale().x, 1.0f, 1e-4f); // popped back
 }
 
+// The countdown keeps its own list of resting places: one put to rest again
+// before it grew back must still lose one frame time per frame.
+TEST_F(Mining, APlacePutToRestAgainCountsDownOncePerFrame) {
+    const std::vector<std::pair<const char*, void (*)(engine::World&, MiningPlaceComponent&)>> cases = {
+        {"twice at once",
+         [](engine::World&, MiningPlaceComponent& p) { p.SetState(EMiningState::Recovery, false); }},
+        {"after a frame",
+         [](engine::World& w, MiningPlaceComponent& p) {
+             w.Tick(1.0f / 60);
+             p.SetState(EMiningState::Recovery, false);
+         }},
+        {"taken out and back",
+         [](engine::World& w, MiningPlaceComponent& p) {
+             w.Tick(1.0f / 60);
+             p.SetState(EMiningState::CanMining, false);
+             p.SetState(EMiningState::Recovery, false);
+         }},
+    };
+    for (const auto& [name, again] : cases) {
+        SCOPED_TRACE(name);
+        engine::World world;
+        LoadMainScene(world);
+        MiningPlaceComponent& tree = PlaceNamed(world, "Tree 16"); // on the plateau, away from the player
+        tree.recoveryTime = 1;
+        tree.SetState(EMiningState::Recovery, false);
+        again(world, tree);
+        Run(world, 0.9f);
+        EXPECT_EQ(tree.CurrentState(), EMiningState::Recovery);
+        Run(world, 0.2f);
+        EXPECT_EQ(tree.CurrentState(), EMiningState::CanMining);
+    }
+}
+
 TEST_F(Mining, TheNearerPlaceToTheCharacterWinsNotTheNearerToItsMiningPoint) {
     SaveProgress([](PlayerData&) {}); // no mission tour holding the player still
     engine::World world;
