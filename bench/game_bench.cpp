@@ -233,7 +233,7 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A run of a simulated minute from minute 1, timed in blocks of a second.
+// Ten simulated seconds from minute 1, timed a second at a time.
 struct Measured {
     std::vector<double> blockSeconds; // CPU time of each block
     // What was earned, to show that the extra trees changed nothing in play.
@@ -254,7 +254,7 @@ Measured MeasureFrames(const DataFolder& data, bool extraTrees) {
     }
     RunFrames(*world, 60 * 60);
     Measured run;
-    for (int block = 0; block < 60; ++block) {
+    for (int block = 0; block < 10; ++block) {
         const double start = ThreadSeconds();
         RunFrames(*world, 60);
         run.blockSeconds.push_back(ThreadSeconds() - start);
@@ -271,10 +271,10 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The same frames with and without 600 extra trees, the runs taking turns at
-// going first. Both games play the same seconds, so each block of one is set
-// against the same block of the other, and the median of those differences
-// is the figure (a shared machine's hiccups land in a few blocks only).
+// The same frames with and without 600 extra trees, in many short runs that
+// take turns at going first. Both games play the same seconds, so each second
+// of one is set against the same second of the other, and the median of those
+// differences is the figure (a shared machine's hiccups land in a few only).
 // Counters: both frames and the cost of one idle object; a run in which the
 // trees changed what was earned is an error.
 void IdleObjectCost(benchmark::State& state, bool late) {
@@ -311,7 +311,7 @@ void BM_IdleObjectCostNewGame(benchmark::State& state) {
 void BM_IdleObjectCostLateGame(benchmark::State& state) {
     IdleObjectCost(state, true);
 }
-BENCHMARK(BM_IdleObjectCostNewGame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IdleObjectCostLateGame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleObjectCostNewGame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleObjectCostLateGame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 } // namespace
