@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/UIManager.h"
@@ -227,6 +228,41 @@ TEST_F(Framing, TheCurrentMissionsPlaceIsInViewOnTheWayThere) {
             ASSERT_TRUE(Claim(world)) << "mission " << mission;
         }
     }
+}
+
+// Panels drawn straight over the map hide it: nothing of the map reads through
+// the HUD or a window (a building's sign behind the money counter read as part
+// of it). Backdrops stretched over the screen are meant to dim it, sprite art
+// has its own edges, and the joystick and the cheats button are testing aids.
+TEST_F(Framing, PanelsOverTheMapHideIt) {
+    engine::World world;
+    LoadMainScene(world, 1);
+    const auto& hud = *Corvel::UIManager::GetUIScreen<GameUIScreen>();
+    const auto plainPanel = [](const engine::Image* image) {
+        return image != nullptr && image->sprite.empty();
+    };
+    int panels = 0;
+    for (engine::Image* image : world.scene().FindObjectsOfType<engine::Image>(true)) {
+        const engine::Canvas* canvas = image->canvas();
+        const engine::RectTransform* rect = image->rectTransform();
+        if (canvas == nullptr || !canvas->isScreenSpace() || !plainPanel(image) ||
+            image->gameObject().GetComponent<engine::Joystick>() != nullptr ||
+            &image->gameObject() == &hud.Cheats()->gameObject() ||
+            (rect->anchorMin == Vec2{0} && rect->anchorMax == Vec2{1})) {
+            continue;
+        }
+        bool onPanel = false;
+        for (const engine::Transform* t = image->transform().parent(); t != nullptr && !onPanel;
+             t = t->parent()) {
+            const auto* below = t->gameObject().GetComponent<engine::Image>();
+            onPanel = plainPanel(below) && below->alpha() >= 1;
+        }
+        if (!onPanel) {
+            ++panels;
+            EXPECT_GE(image->alpha(), 1.0f) << image->gameObject().name;
+        }
+    }
+    EXPECT_GE(panels, 10); // five counters, the banner, three windows, the settings drop-down
 }
 
 } // namespace
