@@ -27,10 +27,13 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-float Curve(Ease ease, float t) {
+} // namespace
+
+float EvaluateCurve(Ease ease, float t) {
     switch (ease) {
     case Ease::Linear:
-        return t;
+    case Ease::OutQuad:
+        return Evaluate(ease, t);
     case Ease::InSine:
         return 1 - std::cos(t * Pi / 2);
     case Ease::OutSine:
@@ -39,8 +42,6 @@ float Curve(Ease ease, float t) {
         return -(std::cos(Pi * t) - 1) / 2;
     case Ease::InQuad:
         return t * t;
-    case Ease::OutQuad:
-        return 1 - (1 - t) * (1 - t);
     case Ease::InOutQuad:
         return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
     case Ease::InCubic:
@@ -96,19 +97,6 @@ float Curve(Ease ease, float t) {
         return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     }
     return t;
-}
-
-} // namespace
-
-float Evaluate(Ease ease, float t) {
-    // The ends are pinned so that every tween lands exactly on its end value.
-    if (t <= 0) {
-        return 0;
-    }
-    if (t >= 1) {
-        return 1;
-    }
-    return Curve(ease, t);
 }
 
 } // namespace engine

@@ -1,48 +1,44 @@
 // Tweens of what is drawn: UI colours, alphas and fills, material colours.
 #include "engine/render_data/MeshRenderer.h"
 #include "engine/tween/TweenService.h"
-#include "engine/tween/ValueTween.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
 
 Tween TweenService::Color(Graphic& graphic, const engine::Color& end, float duration) {
     Graphic* g = &graphic;
-    return Make(std::make_unique<ValueTween<engine::Color>>(
-                    [g] { return g->color; }, [g](const engine::Color& c) { g->color = c; }, end),
-                duration, graphic);
+    return Start(ValueAccess<engine::Color>::Of([g] { return g->color; },
+                                                [g](const engine::Color& c) { g->color = c; }),
+                 end, duration, graphic);
 }
 
 Tween TweenService::Fade(Graphic& graphic, float alpha, float duration) {
     Graphic* g = &graphic;
-    return Make(std::make_unique<ValueTween<float>>([g] { return g->alpha(); },
-                                                    [g](const float& a) { g->SetAlpha(a); }, alpha),
-                duration, graphic);
+    return Start(ValueAccess<float>::Of([g] { return g->alpha(); }, [g](float a) { g->SetAlpha(a); }), alpha,
+                 duration, graphic);
 }
 
 Tween TweenService::FillAmount(Image& image, float end, float duration) {
     Image* i = &image;
-    return Make(std::make_unique<ValueTween<float>>([i] { return i->fillAmount(); },
-                                                    [i](const float& v) { i->SetFillAmount(v); }, end),
-                duration, image);
+    return Start(
+        ValueAccess<float>::Of([i] { return i->fillAmount(); }, [i](float v) { i->SetFillAmount(v); }), end,
+        duration, image);
 }
 
 // The renderer's own material, so the shared one and other renderers keep
 // their colour.
 Tween TweenService::Color(MeshRenderer& renderer, const engine::Color& end, float duration) {
     MeshRenderer* r = &renderer;
-    return Make(
-        std::make_unique<ValueTween<engine::Color>>(
-            [r] { return r->DrawColor(); }, [r](const engine::Color& c) { r->material().color = c; }, end),
-        duration, renderer);
+    return Start(ValueAccess<engine::Color>::Of([r] { return r->DrawColor(); },
+                                                [r](const engine::Color& c) { r->material().color = c; }),
+                 end, duration, renderer);
 }
 
 Tween TweenService::Fade(MeshRenderer& renderer, float alpha, float duration) {
     MeshRenderer* r = &renderer;
-    return Make(std::make_unique<ValueTween<float>>([r] { return r->DrawColor().a; },
-                                                    [r](const float& a) { r->material().color.a = a; },
-                                                    alpha),
-                duration, renderer);
+    return Start(
+        ValueAccess<float>::Of([r] { return r->DrawColor().a; }, [r](float a) { r->material().color.a = a; }),
+        alpha, duration, renderer);
 }
 
 } // namespace engine

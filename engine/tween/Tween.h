@@ -12,6 +12,10 @@ namespace engine {
 
 class TweenService;
 
+// Where a sequence puts a tween: after everything, alongside the last
+// appended one, or at a time.
+enum class SequencePlacement { Append, Join, Insert };
+
 template <class Self> class TweenControl {
 public:
     TweenControl() = default;
@@ -20,46 +24,30 @@ public:
 
     uint64_t id() const { return tweenId; }
     // Not yet completed or killed (true during the delay).
-    bool IsActive() const { return Node() != nullptr; }
+    bool IsActive() const;
 
-    Self& SetDelay(float seconds) {
-        return Set([&](TweenNode& n) { n.delay = seconds > 0 ? seconds : 0; });
-    }
-    Self& SetEase(Ease ease) {
-        return Set([&](TweenNode& n) { n.ease = ease; });
-    }
+    Self& SetDelay(float seconds);
+    Self& SetEase(Ease ease);
     // loops = -1 repeats forever.
-    Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
-        return Set([&](TweenNode& n) {
-            n.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-            n.loopType = type;
-        });
-    }
+    Self& SetLoops(int loops, LoopType type = LoopType::Restart);
     // true: runs on real time, unaffected by the time scale.
-    Self& SetUpdate(bool unscaledTime) {
-        return Set([&](TweenNode& n) { n.unscaled = unscaledTime; });
-    }
+    Self& SetUpdate(bool unscaledTime);
     // The end value is an offset from the start value.
-    Self& SetRelative(bool value = true) {
-        return Set([&](TweenNode& n) { n.relative = value; });
-    }
-    Self& OnComplete(std::function<void()> callback) {
-        return Set([&](TweenNode& n) { n.onComplete = std::move(callback); });
-    }
+    Self& SetRelative(bool value = true);
+    Self& OnComplete(std::function<void()> callback);
 
     // Stops it; with complete it jumps to the end and fires its callbacks.
     void Kill(bool complete = false);
     void Complete() { Kill(true); }
 
-    TweenNode* Node() const;
-
 protected:
-    Self& Set(const std::function<void(TweenNode&)>& f) {
-        if (TweenNode* n = Node()) {
-            f(*n);
-        }
-        return static_cast<Self&>(*this);
-    }
+    // The service while it exists.
+    TweenService* Service() const { return owner != nullptr && !life.expired() ? owner : nullptr; }
+    Self& self() { return static_cast<Self&>(*this); }
+    // Calls the service's option for this tween, if the service exists.
+    template <class... Params, class... Args>
+    Self& Forward(void (TweenService::*option)(uint64_t, Params...), Args&&... args);
+
     TweenService* owner = nullptr;
     uint64_t tweenId = 0;
     std::weak_ptr<const void> life;
@@ -88,8 +76,8 @@ public:
     TweenSequence& Join(const TweenSequence& s);
 
 private:
+    TweenSequence& Place(uint64_t child, SequencePlacement how, float at = 0);
     SequenceNode* Sequence() const;
-    TweenNode* Adoptable(TweenNode* child) const;
 };
 
 } // namespace engine

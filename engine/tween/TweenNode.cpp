@@ -11,9 +11,6 @@
 
 namespace engine {
 
-// Time steps accumulate in floats; this much short of an end counts as the end.
-constexpr float EndTolerance = 1e-5f;
-
 namespace {
 
 // Free slots per size class (multiples of 16 bytes); blocks are kept for the
@@ -107,13 +104,7 @@ void TweenNode::RenderPlaced(float time) {
 }
 
 void Tweener::Render(int loopIndex, float time) {
-    float linear = duration > 0 ? std::clamp(time / duration, 0.0f, 1.0f) : 1.0f;
-    if (duration > 0 && time >= duration - EndTolerance) {
-        linear = 1;
-    }
-    if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) {
-        linear = 1 - linear;
-    }
+    const float linear = LoopProgress(time, duration, loopType == LoopType::Yoyo && loopIndex % 2 == 1);
     Apply(Evaluate(ease, linear), linear);
 }
 
@@ -166,14 +157,14 @@ void SequenceNode::SortParts() {
 
 void SequenceNode::Render(int, float time) {
     SortParts();
-    const bool atEnd = time >= end - EndTolerance;
+    const bool atEnd = time >= end - TweenEndTolerance;
     // Index loop: a callback may kill this sequence, which only marks it done.
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
         if (part.done) {
             continue;
         }
-        if (time < part.at - EndTolerance && !atEnd) {
+        if (time < part.at - TweenEndTolerance && !atEnd) {
             break;
         }
         if (part.child == nullptr) {
@@ -190,7 +181,7 @@ void SequenceNode::Render(int, float time) {
             child.Begin();
         }
         const float local = atEnd ? child.PlacedDuration() : time - part.at;
-        if (local >= child.PlacedDuration() - EndTolerance) {
+        if (local >= child.PlacedDuration() - TweenEndTolerance) {
             child.RenderPlaced(child.PlacedDuration());
             part.done = true;
             RunTweenCallback(child.onComplete);

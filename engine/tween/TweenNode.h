@@ -5,6 +5,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTarget.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,18 @@
 namespace engine {
 
 enum class LoopType { Restart, Yoyo };
+
+// Time steps accumulate in floats; this much short of an end counts as the end.
+inline constexpr float TweenEndTolerance = 1e-5f;
+
+// Plain progress 0..1 of a loop at `time`, turned round on a yoyo's way back.
+inline float LoopProgress(float time, float duration, bool backwards) {
+    float linear = duration > 0 ? std::clamp(time / duration, 0.0f, 1.0f) : 1.0f;
+    if (duration > 0 && time >= duration - TweenEndTolerance) {
+        linear = 1;
+    }
+    return backwards ? 1 - linear : linear;
+}
 
 class TweenNode {
 public:
@@ -41,6 +54,7 @@ public:
 
     // Run state, driven by the service.
     uint64_t id = 0;
+    uint64_t serial = 0;         // creation order among all tweens
     TweenNode* parent = nullptr; // the sequence that holds this node
     State state = State::Active;
     bool started = false;

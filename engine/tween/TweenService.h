@@ -1,14 +1,21 @@
 #pragma once
 // Runs every tween of the world once per frame, after the routines, on
 // scaled or real time as each tween asks; answers per-target questions.
+// Tweens of one value (moves, scales, turns, fades, colours, fills, any To)
+// live in a pool per value type; sequences and the special tweens (jumps,
+// punches, shakes) are nodes, and so is a pooled tween once a sequence takes
+// it. Whatever their storage, tweens are stepped in the order they were made.
 #include "engine/core/Math.h"
 #include "engine/core/Service.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTarget.h"
+#include "engine/tween/ValueAccess.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -16,6 +23,8 @@ namespace engine {
 class Graphic;
 class Image;
 class MeshRenderer;
+struct TweenPools;
+template <class T> struct TweenPool;
 
 class TweenService : public Service {
 public:
@@ -72,14 +81,15 @@ public:
     Tween Color(MeshRenderer& renderer, const engine::Color& end, float duration);
     Tween Fade(MeshRenderer& renderer, float alpha, float duration);
 
-    // Any value through accessors. `owner` keys per-target queries; when it
-    // is an object or transform, its destruction ends the tween.
-    Tween To(std::function<float()> get, std::function<void(float)> set, float end, float duration,
-             TweenTarget owner = {});
-    Tween To(std::function<Vec3()> get, std::function<void(const Vec3&)> set, const Vec3& end, float duration,
-             TweenTarget owner = {});
-    Tween To(std::function<engine::Color()> get, std::function<void(const engine::Color&)> set,
-             const engine::Color& end, float duration, TweenTarget owner = {});
+    // Any float, vector or colour through accessors (the getter's type is the
+    // value's). `owner` keys per-target queries; when it is an object or
+    // transform, its destruction ends the tween. Lambdas capturing one pointer
+    // or reference are kept in place; other accessors cost an allocation.
+    template <class Get, class Set, class T = std::decay_t<std::invoke_result_t<Get&>>>
+    Tween To(Get get, Set set, const std::type_identity_t<T>& end, float duration, TweenTarget owner = {}) {
+        static_assert(IsTweenValue<T> && !std::is_same_v<T, Quat>, "To drives floats, vectors and colours");
+        return Start(ValueAccess<T>::Of(std::move(get), std::move(set)), end, duration, std::move(owner));
+    }
 
     TweenSequence Sequence();
 
@@ -98,24 +108,69 @@ public:
     // Tweens and sequences not yet over (parts of sequences not counted).
     int activeCount() const;
 
-    // For handles.
-    TweenNode* Find(uint64_t id) const;
+    // For handles: each does nothing once the tween is over.
+    bool IsActive(uint64_t id) const;
+    void SetDelay(uint64_t id, float seconds);
+    void SetEase(uint64_t id, Ease ease);
+    void SetLoops(uint64_t id, int loops, LoopType type);
+    void SetUnscaled(uint64_t id, bool unscaled);
+    void SetRelative(uint64_t id, bool relative);
+    void SetOnComplete(uint64_t id, std::function<void()> callback);
     void Kill(uint64_t id, bool complete);
+    // Puts a tween that has not started, and is in no sequence, on the
+    // sequence's timeline.
+    void Place(uint64_t sequenceId, uint64_t childId, SequencePlacement how, float at = 0);
+    SequenceNode* FindSequence(uint64_t id) const;
 
 private:
-    Tween Make(std::unique_ptr<TweenNode> node, float duration, const TweenTarget& target);
+    enum class Kind : uint8_t { None, Float, Vector, Rotation, Color, Node };
+    struct Slot {
+        uint32_t generation = 1;
+        Kind kind = Kind::None;
+        uint32_t index = 0;              // in its pool
+        std::unique_ptr<TweenNode> node; // Kind::Node
+    };
+    class OrderedWalk;
+    template <class T> static constexpr Kind KindOf();
+
+    template <class T> Tween Start(ValueAccess<T> access, const T& end, float duration, TweenTarget target);
+    Tween Make(std::unique_ptr<TweenNode> node, float duration, TweenTarget target);
+    template <int Axis> Tween MoveAxis(Transform& t, float end, float duration, bool world);
     Tween MoveAxis(Transform& t, int axis, float end, float duration, bool world);
-    Tween Adopt(std::unique_ptr<TweenNode> node);
+    Tween AddNode(std::unique_ptr<TweenNode> node);
+    uint32_t TakeSlot();
+    uint64_t IdOf(uint32_t slot) const {
+        return (static_cast<uint64_t>(slots[slot].generation) << 32) | slot;
+    }
+    const Slot* Resolve(uint64_t id) const;
+    template <class F> void Edit(uint64_t id, F&& edit);
+    template <class OnNode, class OnPooled> void Configure(uint64_t id, OnNode&& onNode, OnPooled&& onPooled);
+    template <class Pooled, class OnNode> void WalkInOrder(Pooled&& onPooled, OnNode&& onNode);
+
+    template <class T> void Step(TweenPool<T>& pool, size_t i, float scaled, float real);
+    template <class T> void Advance(TweenPool<T>& pool, size_t i, float dt);
+    template <class T> void Begin(TweenPool<T>& pool, size_t i);
+    template <class T> void Render(TweenPool<T>& pool, size_t i, int loopIndex, float time);
+    template <class T> void Finish(TweenPool<T>& pool, size_t i, bool complete);
+    template <class T> void CompleteNow(TweenPool<T>& pool, size_t i);
+    template <class T> void End(TweenPool<T>& pool, size_t i, bool complete);
+    template <class T> void Rewind(TweenPool<T>& pool, size_t i);
+    template <class T> std::unique_ptr<TweenNode> TakeNode(TweenPool<T>& pool, size_t i);
+    template <class T> void Compact(TweenPool<T>& pool);
+
     void Advance(TweenNode& node, float dt);
     void Finish(TweenNode& node, bool complete);
     void CompleteNow(TweenNode& node);
+    void End(TweenNode& node, bool complete);
     void Sweep();
     void Free(TweenNode& node);
+    void FreeSlot(uint32_t slot);
 
-    std::vector<std::unique_ptr<TweenNode>> slots;
-    std::vector<uint32_t> generations;
+    std::unique_ptr<TweenPools> pools;
+    std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
-    std::vector<TweenNode*> running; // top level, in creation order
+    std::vector<TweenNode*> running; // nodes at top level, in creation order
+    uint64_t nextSerial = 1;
     std::shared_ptr<const void> life = std::make_shared<int>(0);
     // Nodes end at once but are freed only when the outermost operation is
     // over, so a callback that kills tweens never frees a node being walked.

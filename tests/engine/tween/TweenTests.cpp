@@ -2,8 +2,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -341,6 +343,97 @@ TEST_F(TweenTest, HandleOfAnEndedTweenDoesNothing) {
     Tween made = tweens.Scale(t, 3, 0.1f); // may reuse the slot
     EXPECT_FALSE(handle.IsActive());
     EXPECT_TRUE(made.IsActive());
+}
+
+TEST_F(TweenTest, TweensOfEveryKindRunInTheOrderTheyWereMade) {
+    // Kept apart by kind, but stepped in creation order: callbacks of one
+    // frame fire in that order, and of two tweens on one value the later wins.
+    Image& image = object.AddComponent<Image>();
+    float value = 0;
+    std::vector<std::string> order;
+    auto mark = [&order](const char* name) { return [&order, name] { order.push_back(name); }; };
+    tweens.Scale(t, 2, 0.2f).OnComplete(mark("scale"));
+    tweens.To([&] { return value; }, [&](float v) { value = v; }, 1, 0.2f).OnComplete(mark("float"));
+    tweens.PunchPosition(t, {0, 1, 0}, 0.2f).OnComplete(mark("punch"));
+    tweens.Rotate(t, Vec3{0, 90, 0}, 0.2f).OnComplete(mark("rotate"));
+    tweens.Color(image, engine::Color{0, 0, 0, 1}, 0.2f).OnComplete(mark("colour"));
+    tweens.Sequence().Append(tweens.MoveZ(t, 1, 0.2f)).OnComplete(mark("sequence"));
+    tweens.LocalMoveX(t, 3, 0.2f).OnComplete(mark("move x"));
+    Run(0.2f);
+    EXPECT_EQ(order, (std::vector<std::string>{"scale", "float", "punch", "rotate", "colour", "sequence",
+                                               "move x"}));
+
+    // The later one starts from the earlier one's first step (0.19 of the
+    // way) and its writes come last.
+    struct Case {
+        const char* name;
+        bool axisFirst;
+        float x;
+    };
+    const float fromAxis = 9 * 0.19f, fromWhole = 5 * 0.19f;
+    for (const Case& c : {Case{"axis, then whole", true, fromAxis + (5 - fromAxis) * 0.75f},
+                          Case{"whole, then axis", false, fromWhole + (9 - fromWhole) * 0.75f}}) {
+        SCOPED_TRACE(c.name);
+        t.SetPosition({0, 0, 0});
+        if (c.axisFirst) {
+            tweens.MoveX(t, 9, 1);
+        }
+        tweens.Move(t, {5, 5, 5}, 1);
+        if (!c.axisFirst) {
+            tweens.MoveX(t, 9, 1);
+        }
+        Run(0.5f);
+        EXPECT_NEAR(t.position().x, c.x, 1e-4f);
+        EXPECT_NEAR(t.position().y, 3.75f, 1e-4f);
+        tweens.Kill(t);
+    }
+}
+
+TEST_F(TweenTest, CallbackMayStartManyTweensAndKillLaterOnesMidFrame) {
+    // The arrays being walked grow under the walk; what a callback makes
+    // waits for the next frame, and what it kills is not stepped again.
+    std::vector<float> values(300, 0.0f);
+    int ended = 0;
+    float later = 0;
+    Tween laterTween;
+    tweens.To([&] { return values[0]; }, [&](float v) { values[0] = v; }, 1, 0.1f).OnComplete([&] {
+        for (size_t i = 1; i < values.size(); ++i) {
+            float* p = &values[i];
+            tweens.To([p] { return *p; }, [p](float v) { *p = v; }, 1, 0.1f).OnComplete([&] { ++ended; });
+        }
+        laterTween.Kill();
+    });
+    laterTween =
+        tweens.To([&] { return later; }, [&](float v) { later = v; }, 1, 0.2f).OnComplete([&] { ++ended; });
+    world.Tick(0.1f);
+    EXPECT_EQ(values[0], 1);
+    EXPECT_EQ(values[1], 0);
+    EXPECT_EQ(later, 0);
+    EXPECT_FALSE(laterTween.IsActive());
+    Run(0.2f);
+    EXPECT_EQ(ended, 299);
+    EXPECT_EQ(values.back(), 1);
+    EXPECT_EQ(later, 0);
+}
+
+TEST_F(TweenTest, HandlesKeepTheirTweenWhileOthersEndAndAreFreed) {
+    // Ended tweens are freed and the rest move up; handles follow them. What
+    // a large accessor holds is let go when its tween ends.
+    auto token = std::make_shared<int>(0);
+    float held = 0;
+    Tween first = tweens.MoveY(t, 2, 0.1f);
+    Tween second = tweens.MoveX(t, 5, 1);
+    Tween third = tweens.To([token, &held] { return held; }, [token, &held](float v) { held = v; }, 1, 1);
+    Run(0.2f);
+    EXPECT_FALSE(first.IsActive());
+    second.Kill();
+    EXPECT_FALSE(second.IsActive());
+    EXPECT_TRUE(third.IsActive());
+    const float x = t.position().x;
+    Run(1);
+    EXPECT_EQ(t.position().x, x);
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 } // namespace
