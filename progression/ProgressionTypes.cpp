@@ -7,6 +7,7 @@
 #include "engine/render_data/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/SystemRegistry.h"

@@ -62,11 +62,24 @@ void SideArrowScreenComponent::Start() {
     cam.Reset(engine::Camera::main());
 }
 
+engine::ScreenRect SideArrowScreenComponent::Bounds(const engine::Camera& camera) const {
+    if (const engine::RectTransform* rect = area.Get()) {
+        return rect->Rect();
+    }
+    return {{0, 0}, {static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())}};
+}
+
 bool SideArrowScreenComponent::WorldPointInScreenBounds(const engine::Vec3& point,
                                                         const engine::Camera& camera, float t) {
     screenPosition = camera.WorldToViewportPoint(point);
-    return t <= screenPosition.x && screenPosition.x <= 1 - t && t <= screenPosition.y &&
-           screenPosition.y <= 1 - t;
+    const engine::ScreenRect bounds = Bounds(camera);
+    if (bounds.size.x <= 0 || bounds.size.y <= 0) {
+        return false;
+    }
+    const engine::Vec2 pixel{screenPosition.x * static_cast<float>(camera.pixelWidth()),
+                             screenPosition.y * static_cast<float>(camera.pixelHeight())};
+    const engine::Vec2 f = (pixel - bounds.min) / bounds.size;
+    return t <= f.x && f.x <= 1 - t && t <= f.y && f.y <= 1 - t;
 }
 
 void SideArrowScreenComponent::Update() {
@@ -93,7 +106,7 @@ void SideArrowScreenComponent::Update() {
     if (engine::Transform* a = arrow.Get()) {
         a->SetRotation(GetScreenRotationFromWorldDirection(d, *camera));
     }
-    const engine::Vec2 pixels = GetClampedScreenPositionFromWorldPoint(d, *camera, treshold);
+    const engine::Vec2 pixels = GetClampedScreenPositionFromWorldPoint(d, *camera, treshold, Bounds(*camera));
     if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) {
         rect->SetScreenPosition(pixels);
     } else {
@@ -137,9 +150,16 @@ engine::Quat SideArrowScreenComponent::GetScreenRotationFromWorldDirection(const
 engine::Vec2 SideArrowScreenComponent::GetClampedScreenPositionFromWorldPoint(const engine::Vec3& direction,
                                                                               const engine::Camera& camera,
                                                                               float t) {
+    return GetClampedScreenPositionFromWorldPoint(
+        direction, camera, t,
+        {{0, 0}, {static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())}});
+}
+
+engine::Vec2 SideArrowScreenComponent::GetClampedScreenPositionFromWorldPoint(
+    const engine::Vec3& direction, const engine::Camera& camera, float t, const engine::ScreenRect& bounds) {
     const engine::Vec2 s = ScreenDirection(direction, camera);
-    const auto width = static_cast<float>(camera.pixelWidth());
-    const auto height = static_cast<float>(camera.pixelHeight());
+    const float width = bounds.size.x;
+    const float height = bounds.size.y;
     const float m = std::max(width, height);
     const float g = s.x * m * 1.5f;
     const float h = s.y * m * 1.5f;
@@ -157,7 +177,7 @@ engine::Vec2 SideArrowScreenComponent::GetClampedScreenPositionFromWorldPoint(co
     const float c = std::cos(glm::radians(throughTopOrBottom ? angle : angle + 90));
     const float k = length / std::abs(edge * 0.5f / c);
     if (!(k > 0) || !std::isfinite(k)) {
-        return {width * 0.5f, height * 0.5f};
+        return bounds.center();
     }
-    return {g / k + width * 0.5f, h / k + height * 0.5f};
+    return bounds.min + engine::Vec2{g / k + width * 0.5f, h / k + height * 0.5f};
 }

@@ -1,23 +1,29 @@
 #pragma once
 // A screen-edge indicator: while its target is off screen, it sits on the
 // inset screen border in the target's direction with its arrow turned to it.
-// Shown and hidden through its scale, so it keeps updating.
+// Shown and hidden through its scale, so it keeps updating. An `area` narrows
+// "the screen" to the part the HUD leaves free, so the indicator never sits
+// on a HUD panel and a target under the HUD counts as off screen.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render_data/Sprite.h"
+#include "engine/ui/ScreenRect.h"
 
 namespace engine {
 class Camera;
 class Image;
+class RectTransform;
 class Transform;
 } // namespace engine
 
 class SideArrowScreenComponent : public engine::Component {
 public:
     bool hideIfOnScreen = true;
-    // Fraction of the viewport: on-screen margin and border inset.
+    // Fraction of the viewport (of the area, when set): on-screen margin and border inset.
     float treshold = 0.05f;
+    // The part of the screen to keep to (none: the whole screen).
+    engine::Ref<engine::RectTransform> area;
     engine::Ref<engine::Transform> arrow;
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Transform> Target;
@@ -47,10 +53,15 @@ public:
     // Pixels on the border of the screen inset by max(W, H) * t.
     static engine::Vec2 GetClampedScreenPositionFromWorldPoint(const engine::Vec3& direction,
                                                                const engine::Camera& camera, float t);
+    // The same on the border of `bounds` (pixels), W and H being its size.
+    static engine::Vec2 GetClampedScreenPositionFromWorldPoint(const engine::Vec3& direction,
+                                                               const engine::Camera& camera, float t,
+                                                               const engine::ScreenRect& bounds);
 
     template <class F> static void Fields(F& f) {
         f("hideIfOnScreen", &SideArrowScreenComponent::hideIfOnScreen);
         f("treshold", &SideArrowScreenComponent::treshold);
+        f("area", &SideArrowScreenComponent::area);
         f("arrow", &SideArrowScreenComponent::arrow);
         f("icon", &SideArrowScreenComponent::icon);
         f("Target", &SideArrowScreenComponent::Target);
@@ -60,6 +71,8 @@ public:
 
 private:
     void Active(bool status);
+    // The area's rect, or the whole screen.
+    engine::ScreenRect Bounds(const engine::Camera& camera) const;
 
     bool active = true;
     engine::Vec3 screenPosition{0};

@@ -25,9 +25,12 @@
 #include "player/PlayerComponent.h"
 #include "progression/MissionObject.h"
 #include "progression/MissionSystem.h"
+#include "progression/SideArrowScreenComponent.h"
+#include "progression/TutorialArrowComponent.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -80,12 +83,14 @@ protected:
     // Screen rects of everything the HUD draws over the map. Backdrops that
     // span the whole screen are not covers (none is shown while walking), nor is
     // the joystick (drawn only under a finger).
-    static std::vector<engine::ScreenRect> HudCovers(engine::World& world) {
+    static std::vector<engine::ScreenRect> HudCovers(engine::World& world,
+                                                     const engine::Transform* besides = nullptr) {
         std::vector<engine::ScreenRect> covers;
         const Vec2 screen = world.screenSize();
         for (engine::Graphic* g : world.scene().FindObjectsOfType<engine::Graphic>()) {
             if (!g->IsDrawn() || g->alpha() <= 0 || !g->canvas()->isScreenSpace() ||
-                g->gameObject().GetComponent<engine::Joystick>() != nullptr) {
+                g->gameObject().GetComponent<engine::Joystick>() != nullptr ||
+                (besides != nullptr && g->transform().IsChildOf(*besides))) {
                 continue;
             }
             const engine::ScreenRect r = g->rectTransform()->Rect();
@@ -186,6 +191,21 @@ protected:
             Game().playerComponent->MissionProgression(mission.missionType);
         }
     }
+    // The shipped scene at the smaller portrait size, once the first tour is over;
+    // null if it never ends.
+    std::unique_ptr<engine::World> StartFollowing() {
+        engine::WorldOptions size;
+        size.screenWidth = Portraits[0].width;
+        size.screenHeight = Portraits[0].height;
+        auto world = std::make_unique<engine::World>(size);
+        LoadMainScene(*world);
+        if (!RunUntil(
+                *world, [&] { return Following(*world); }, 15)) {
+            world.reset();
+        }
+        return world;
+    }
+
     static bool Claim(engine::World& world) {
         const int index = Player().missionIndex;
         auto& hud = *Corvel::UIManager::GetUIScreen<GameUIScreen>();
@@ -200,13 +220,9 @@ protected:
 };
 
 TEST_F(Framing, TheCurrentMissionsPlaceIsInViewOnTheWayThere) {
-    engine::WorldOptions size;
-    size.screenWidth = Portraits[0].width;
-    size.screenHeight = Portraits[0].height;
-    engine::World world(size);
-    LoadMainScene(world);
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return Following(world); }, 15));
+    const auto started = StartFollowing();
+    ASSERT_TRUE(started);
+    engine::World& world = *started;
     EXPECT_EQ(Hidden(world, PlaceOf(world, Mission(world))), "") << "at the start, " << Where();
 
     // Walked to: the grove (to its first tree), the first mill, the first
@@ -263,6 +279,57 @@ TEST_F(Framing, PanelsOverTheMapHideIt) {
         }
     }
     EXPECT_GE(panels, 10); // five counters, the banner, three windows, the settings drop-down
+}
+
+// A target far off screen in any direction: the edge indicator shows, whole
+// (its icon and the tip of its arrow), on screen and off every HUD panel.
+TEST_F(Framing, TheEdgeIndicatorKeepsClearOfTheHud) {
+    const auto started = StartFollowing();
+    ASSERT_TRUE(started);
+    engine::World& world = *started;
+    auto& indicator = *world.scene().FindObjectOfType<SideArrowScreenComponent>();
+    engine::Transform& far = world.scene().CreateObject("Far").transform();
+    Game().tutorialArrowComponent->SetTarget(&far, true, 8, 5.5f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4;
+        far.SetPosition(PlayerAt() + Vec3{std::cos(a), 0, std::sin(a)} * 40.0f);
+        for (const ScreenSize screen : Portraits) {
+            world.SetScreenSize(screen.width, screen.height);
+            world.Tick(1.0f / 60);
+            ASSERT_TRUE(indicator.Shown()) << i;
+            // All it draws lies within `reach` of its middle, however its arrow turns.
+            const Vec2 middle =
+                indicator.gameObject().GetComponent<engine::RectTransform>()->ScreenPosition();
+            float reach = 0;
+            for (const engine::Graphic* g :
+                 indicator.gameObject().GetComponentsInChildren<engine::Graphic>()) {
+                const engine::ScreenRect r = g->rectTransform()->Rect();
+                for (const Vec2 corner :
+                     {r.min, r.max(), Vec2{r.min.x, r.max().y}, Vec2{r.max().x, r.min.y}}) {
+                    reach = std::max(reach, glm::length(corner - middle));
+                }
+            }
+            std::ostringstream where;
+            where << screen.width << "x" << screen.height << ", direction " << i * 45
+                  << " degrees: indicator at (" << middle.x << ", " << middle.y << "), reach " << reach;
+            EXPECT_TRUE(middle.x >= reach && middle.y >= reach &&
+                        middle.x + reach <= static_cast<float>(screen.width) &&
+                        middle.y + reach <= static_cast<float>(screen.height))
+                << where.str() << " is cut by the screen edge";
+            for (const auto& cover : HudCovers(world, &indicator.transform())) {
+                const Vec2 nearest = glm::clamp(middle, cover.min, cover.max());
+                EXPECT_GE(glm::length(nearest - middle), reach)
+                    << where.str() << " overlaps the HUD rect at (" << cover.min.x << ", " << cover.min.y
+                    << ")";
+            }
+        }
+    }
+    // On screen but under the HUD's top row counts as off screen.
+    world.SetScreenSize(Portraits[0].width, Portraits[0].height);
+    const engine::Ray ray = engine::Camera::main()->ScreenPointToRay({360, 1200});
+    far.SetPosition(ray.origin - ray.direction * (ray.origin.y / ray.direction.y));
+    world.Tick(1.0f / 60);
+    EXPECT_TRUE(indicator.Shown()) << far.position().x << ", " << far.position().z;
 }
 
 } // namespace
