@@ -24,7 +24,11 @@ bool IsPlayer(const CharacterComponent& character) {
     return dynamic_cast<const PlayerComponent*>(&character) != nullptr;
 }
 
+// Read twice per character per frame: the error text is only made when it is needed.
 engine::Transform& MiningPointOf(CharacterComponent& character) {
+    if (engine::Transform* point = character.MiningPoint()) {
+        return *point;
+    }
     return engine::Required(character.MiningPoint(),
                             "CharacterComponent '" + character.gameObject().name + "' miningPoint");
 }
