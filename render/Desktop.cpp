@@ -18,8 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <memory>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace render {
 namespace {
@@ -62,6 +64,22 @@ struct SdlSession {
     }
 };
 
+// Seconds of CPU used by the whole process and by the calling thread: on a
+// shared machine they say more about a frame's cost than the wall clock.
+struct CpuTimes {
+    double process = 0, thread = 0;
+    static CpuTimes Now() {
+        auto seconds = [](const rusage& u) {
+            return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                   static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+        };
+        rusage self{}, thread{};
+        getrusage(RUSAGE_SELF, &self);
+        getrusage(RUSAGE_THREAD, &thread);
+        return {seconds(self), seconds(thread)};
+    }
+};
+
 class Clock {
 public:
     double Seconds() const {
@@ -89,6 +107,10 @@ bool DisplayAvailable() {
 }
 
 int RunDesktop(engine::World& world, const DesktopOptions& options) {
+    // Each frame the driver and the passes allocate and free a few hundred
+    // kilobytes at the top of the heap; returning it to the system every time
+    // costs page faults on the next frame.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlSession sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -153,6 +175,7 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
     double last = clock.Seconds();
     double tickTime = 0, drawTime = 0, frameTime = 0;
     int drawCalls = 0;
+    CpuTimes cpuStart;
     int frame = 0;
     std::vector<MeshDraw> items;
     std::vector<ParticleDot> dots;
@@ -215,6 +238,9 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
         }
         SDL_GL_SwapWindow(sdl.window);
         double t2 = clock.Seconds();
+        if (frame == 10) {
+            cpuStart = CpuTimes::Now();
+        }
         if (frame > 10) { // after shaders and atlases have warmed up
             tickTime += t1 - t0;
             drawTime += t2 - t1;
@@ -227,11 +253,13 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
     }
     if (options.profile && frame > 10) {
         double n = frame - 10;
+        CpuTimes cpu = CpuTimes::Now();
         std::printf(
             "millstead: %d frames at %d x %d: %.2f ms per frame (tick %.2f ms, draw and swap %.2f ms), "
-            "%d draw calls, %.1f fps\n",
+            "%d draw calls, %.1f fps; cpu %.2f ms per frame (main thread %.2f ms)\n",
             frame - 10, static_cast<int>(world.screenSize().x), static_cast<int>(world.screenSize().y),
-            frameTime / n * 1000, tickTime / n * 1000, drawTime / n * 1000, drawCalls, n / frameTime);
+            frameTime / n * 1000, tickTime / n * 1000, drawTime / n * 1000, drawCalls, n / frameTime,
+            (cpu.process - cpuStart.process) / n * 1000, (cpu.thread - cpuStart.thread) / n * 1000);
     }
     if (options.screenshotPath && !saved) {
         std::fprintf(stderr, "millstead: the window closed before the screenshot frame\n");
