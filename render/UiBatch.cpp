@@ -84,9 +84,32 @@ void main() {
 }
 )";
 
+// The same colour for quads with no corners, ring or fill (glyphs, icons,
+// plain bars): a software rasterizer runs every branch of the full shader for
+// every pixel, so these skip it.
+const char* PlainFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    if (c.a <= 0.002) {
+        discard;
+    }
+    fragColor = c;
+}
+)";
+
+bool Plain(const QuadStyle& s) {
+    return s.cornerRadius <= 0 && s.ring <= 0 && s.fill == FillMode::None;
+}
+
 } // namespace
 
-UiBatch::UiBatch() : program(std::make_unique<GlProgram>(VertexSource, FragmentSource)) {
+UiBatch::UiBatch()
+    : program(std::make_unique<GlProgram>(VertexSource, FragmentSource)),
+      plainProgram(std::make_unique<GlProgram>(VertexSource, PlainFragmentSource)) {
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     for (int loc = 0; loc <= 5; ++loc) {
@@ -118,9 +141,11 @@ void UiBatch::Quad(glm::vec3 origin, glm::vec3 xEdge, glm::vec3 yEdge, glm::vec2
     if (texture == 0) {
         texture = white;
     }
-    if (texture != current) {
+    const bool plain = Plain(s);
+    if (texture != current || plain != currentPlain) {
         Flush();
         current = texture;
+        currentPlain = plain;
     }
     glm::vec4 shape(size * 0.5f, s.cornerRadius, s.ring);
     glm::vec4 fill(static_cast<float>(s.fill), s.fillAmount, static_cast<float>(s.fillOrigin),
@@ -141,9 +166,10 @@ void UiBatch::Flush() {
     if (vertices.empty()) {
         return;
     }
-    program->Use();
-    program->Set("uMatrix", matrix);
-    program->Set("uTexture", 0);
+    const GlProgram& p = currentPlain ? *plainProgram : *program;
+    p.Use();
+    p.Set("uMatrix", matrix);
+    p.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, current);
     if (usedBuffers == buffers.size()) {

@@ -59,7 +59,7 @@ private:
         glm::vec4 shape; // half width, half height, corner radius, ring
         glm::vec4 fill;  // mode, amount, origin, clockwise
     };
-    std::unique_ptr<GlProgram> program;
+    std::unique_ptr<GlProgram> program, plainProgram;
     std::vector<Vertex> vertices;
     glm::mat4 matrix{1};
     // One buffer per flush in a frame: refilling a buffer the rasterizer still
@@ -67,6 +67,7 @@ private:
     std::vector<unsigned> buffers;
     size_t usedBuffers = 0;
     unsigned vao = 0, white = 0, current = 0;
+    bool currentPlain = false;
     int calls = 0;
 };
 

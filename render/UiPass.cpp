@@ -182,6 +182,11 @@ void UiPass::DrawImage(const engine::Image& image, const Space& space) {
     if (style.color.a <= 0.001f) {
         return;
     }
+    // Off-screen world labels (price discs, rings far away) cost a draw call
+    // each when their texture differs from the last one.
+    if (!space.screen && OutOfView(space, min, size)) {
+        return;
+    }
     RectQuad(space, min, size, style, tex);
 }
 
