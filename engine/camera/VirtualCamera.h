@@ -52,8 +52,6 @@ public:
     // Where this camera stands now, seen through `view`; also moves its own
     // transform there. Called for the live camera once a frame.
     CameraPose UpdatePose(const Camera& view);
-    // The pan toward frameTarget, as it stands.
-    Vec3 FramePan() const { return pan; }
 
     void OnEnable() override;
 
