@@ -18,8 +18,10 @@ namespace {
 constexpr double DefaultMinutes = 60;
 
 // The bot's answer as script events, so that a recording replays through
-// exactly the path the bot's own input took.
-void Translate(const autoplay::BotInput& in, double time, engine::Vec2& stick, InputScript& script) {
+// exactly the path the bot's own input took. Taps are on the reference screen,
+// so the recording plays in a window of any size.
+void Translate(const autoplay::BotInput& in, double time, engine::Vec2 screen, engine::Vec2& stick,
+               InputScript& script) {
     if (in.stick != stick) {
         stick = in.stick;
         InputEvent e;
@@ -32,7 +34,8 @@ void Translate(const autoplay::BotInput& in, double time, engine::Vec2& stick, I
         InputEvent e;
         e.time = time;
         e.kind = InputEvent::Kind::Tap;
-        e.value = *in.tap;
+        e.value = *in.tap * engine::Vec2(ScreenMap::ReferenceWidth, ScreenMap::ReferenceHeight) / screen;
+        e.reference = true;
         script.Add(e);
     }
 }
@@ -84,18 +87,17 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
             }
             if (sight.time >= limit) {
                 failure = "mission \"" + sight.banner.text + "\": " + bot.CurrentTask().what +
-                          ": out of time after " + std::to_string(std::lround(limit)) +
-                          " simulated seconds";
+                          ": out of time after " + std::to_string(std::lround(limit)) + " simulated seconds";
                 break;
             }
-            Translate(bot.Step(sight), time, stick, script);
+            Translate(bot.Step(sight), time, world.screenSize(), stick, script);
             lastActivity = bot.CurrentActivity();
         }
         if (world.quitRequested()) {
             failure = "the game quit";
             break;
         }
-        script.Feed(world.input(), time);
+        script.Feed(world.input(), time, ScreenMap::Of(world));
         world.Tick(dt);
     }
 

@@ -7,8 +7,12 @@
 #include "engine/ui/Notice.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 #ifdef MILLSTEAD_HAS_DESKTOP
 #include "render/Desktop.h"
@@ -30,6 +34,13 @@ void ShowStartFailure(engine::World& world) {
     std::cerr << "millstead: the game could not start: " << reason << "\n";
     engine::ShowNotice(world.scene(), "The game could not start.\n\n" + reason,
                        engine::NoticeKind::FullScreen);
+}
+
+// "out/shot.png" at 12.5 s is "out/shot-12.5.png".
+std::string PictureNamed(const std::filesystem::path& file, double time) {
+    std::ostringstream name;
+    name << file.stem().string() << "-" << time << file.extension().string();
+    return (file.parent_path() / name.str()).string();
 }
 } // namespace
 #endif
@@ -58,13 +69,32 @@ int RunDesktopGame(const Options& options) {
     }
     if (!options.screenshot.empty()) {
         desktop.screenshotPath = options.screenshot;
-        desktop.fixedStep = true; // the same picture every run
         if (!options.frames) {
-            desktop.frames = 60;
+            // Without a frame count the run ends with the frame of the last picture asked for.
+            desktop.frames =
+                options.screenshotTimes.empty()
+                    ? 60
+                    : static_cast<int>(std::ceil(options.screenshotTimes.back() / options.dt - 1e-9)) + 1;
         }
     }
+    if (script || !options.screenshot.empty()) {
+        // Steps of --dt as in a headless run: a script plays the same in the window
+        // whatever the frame rate, and a screenshot is the same picture every run.
+        desktop.fixedStep = static_cast<float>(options.dt);
+    }
+    double frameStart = 0;
+    size_t nextPicture = 0;
+    desktop.picturesOfFrame = [&](engine::World&) {
+        std::vector<std::string> paths;
+        const std::vector<double>& times = options.screenshotTimes;
+        for (; nextPicture < times.size() && times[nextPicture] <= frameStart + 1e-9; ++nextPicture) {
+            paths.push_back(PictureNamed(options.screenshot, times[nextPicture]));
+        }
+        return paths;
+    };
     bool failureShown = false;
-    desktop.beforeFrame = [&script, &failureShown](engine::World& world, double time) {
+    desktop.beforeFrame = [&script, &failureShown, &frameStart](engine::World& world, double time) {
+        frameStart = time;
         if (world.fatalError() && !failureShown) {
             failureShown = true;
             ShowStartFailure(world);

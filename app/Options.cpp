@@ -36,7 +36,8 @@ options:
   --scene PATH        scene file to load (default: build index 0)
   --frames N          run N frames, then stop
   --seconds S         (headless) run S seconds of simulated time, then stop
-  --dt SEC            frame time of a headless run, 0.0001..1 (default 1/60)
+  --dt SEC            frame time of a headless run, or of a window with --input or
+                      --screenshot, 0.0001..1 (default 1/60)
   --seed N            seed of the random source (default 1)
   --data-dir DIR      where the preference store and event log live
   --input FILE        timeline of scripted input (format in the README)
@@ -44,7 +45,10 @@ options:
   --log FILE          append the log to FILE
   --mute              no sound, whatever the settings say
   --screenshot FILE   (window) write a PNG of the last frame and exit
-  --size WxH          (window) window size in pixels
+  --screenshot-at T,T...  (window, with --screenshot) also a PNG of the frame that
+                      starts at each simulated second T, named FILE-T.png
+  --size WxH          window size in pixels; headless, the screen the UI lays out on
+                      (default 1080x1920)
   --profile           (window) report frame times at exit
   --help              show this text
 
@@ -100,7 +104,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             a == "--report" || a == "--until-mission" || a == "--minutes" || a == "--record";
         if (autoplayFlag != (o.mode == Mode::Autoplay) &&
             (autoplayFlag || a == "--headless" || a == "--frames" || a == "--seconds" || a == "--input" ||
-             a == "--screenshot" || a == "--size" || a == "--profile" || a == "--scene")) {
+             a == "--screenshot" || a == "--screenshot-at" || a == "--size" || a == "--profile" ||
+             a == "--scene")) {
             throw UsageError{
                 a + (autoplayFlag ? " belongs to the autoplay command" : " is not an autoplay option")};
         }
@@ -151,6 +156,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.logFile = value(a);
         } else if (a == "--screenshot") {
             o.screenshot = value(a);
+        } else if (a == "--screenshot-at") {
+            std::stringstream list(value(a));
+            for (std::string item; std::getline(list, item, ',');) {
+                const double t = Number<double>(a, item);
+                if (!std::isfinite(t) || t < 0 ||
+                    (!o.screenshotTimes.empty() && t <= o.screenshotTimes.back())) {
+                    throw UsageError{
+                        "--screenshot-at: times must be seconds from 0 up, each later than the last"};
+                }
+                o.screenshotTimes.push_back(t);
+            }
         } else if (a == "--mute") {
             o.mute = true;
         } else if (a == "--profile") {
@@ -175,16 +191,20 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     // Flags of the other mode would be ignored without a word.
     const bool headless = o.mode == Mode::Headless;
-    for (const char* flag : {"--screenshot", "--size", "--profile"}) {
+    if (!o.screenshotTimes.empty() && o.screenshot.empty()) {
+        throw UsageError{"--screenshot-at needs --screenshot FILE (the pictures are named after it)"};
+    }
+    for (const char* flag : {"--screenshot", "--screenshot-at", "--profile"}) {
         if (headless && given.count(flag) != 0) {
             throw UsageError{std::string(flag) + " only applies to the window (without --headless)"};
         }
     }
-    for (const char* flag : {"--seconds", "--dt"}) {
-        if (o.mode == Mode::Desktop && given.count(flag) != 0) {
-            throw UsageError{std::string(flag) +
-                             " only applies to --headless runs (the window takes --frames)"};
-        }
+    if (o.mode == Mode::Desktop && given.count("--seconds") != 0) {
+        throw UsageError{"--seconds only applies to --headless runs (the window takes --frames)"};
+    }
+    // A window steps a fixed frame time only when it replays a script or takes a picture.
+    if (o.mode == Mode::Desktop && given.count("--dt") != 0 && o.inputFile.empty() && o.screenshot.empty()) {
+        throw UsageError{"--dt only applies to --headless runs and to a window with --input or --screenshot"};
     }
     if (headless) {
         HeadlessFrames(o);

@@ -22,6 +22,8 @@ struct Options {
     std::string dumpState; // a file, or "-" for standard output
     std::string logFile;
     std::string screenshot;
+    // --screenshot-at: simulated seconds at which the window also takes a picture, in order.
+    std::vector<double> screenshotTimes;
     bool profile = false;
     bool mute = false;
     int width = 0;

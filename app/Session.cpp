@@ -29,6 +29,10 @@ Session::Session(const Options& options) {
     RegisterGameTypes();
     engine::WorldOptions worldOptions;
     worldOptions.seed = options.seed;
+    if (options.width > 0) {
+        worldOptions.screenWidth = options.width;
+        worldOptions.screenHeight = options.height;
+    }
     gameWorld = std::make_unique<engine::World>(worldOptions);
     // Listeners of a replaced scene must never run again.
     gameWorld->AddSceneUnloadHook([] { engine::SignalHub::Reset(); });

@@ -199,7 +199,8 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
             options.beforeFrame(world, world.time().unscaledTime);
         }
         double now = clock.Seconds();
-        float dt = options.fixedStep ? 1.0f / 60 : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        float dt =
+            options.fixedStep > 0 ? options.fixedStep : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         double t0 = clock.Seconds();
         world.Tick(dt);
@@ -227,11 +228,23 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
         ui->DrawScreenSpace(world, screen);
         ++frame;
         bool lastFrame = options.frames > 0 && frame >= options.frames;
-        if (lastFrame && options.screenshotPath) {
+        auto writePicture = [&](const std::string& path) {
             int pw = static_cast<int>(screen.x), ph = static_cast<int>(screen.y);
-            if (!WritePng(*options.screenshotPath, pw, ph, ReadPixels(pw, ph))) {
-                std::fprintf(stderr, "millstead: cannot write the screenshot %s\n",
-                             options.screenshotPath->c_str());
+            if (!WritePng(path, pw, ph, ReadPixels(pw, ph))) {
+                std::fprintf(stderr, "millstead: cannot write the screenshot %s\n", path.c_str());
+                return false;
+            }
+            return true;
+        };
+        if (options.picturesOfFrame) {
+            for (const std::string& path : options.picturesOfFrame(world)) {
+                if (!writePicture(path)) {
+                    return 1;
+                }
+            }
+        }
+        if (lastFrame && options.screenshotPath) {
+            if (!writePicture(*options.screenshotPath)) {
                 return 1;
             }
             saved = true;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -19,11 +20,13 @@ struct DesktopOptions {
     std::optional<std::string> screenshotPath;
     int frames = 0; // 0: until the window is closed
     bool vsync = true;
-    // A fixed 1/60 s step per frame (deterministic screenshots); otherwise the
-    // measured frame time, clamped.
-    bool fixedStep = false;
+    // Seconds per frame when above 0 (scripted runs and screenshots: the same
+    // run every time, as headless); otherwise the measured frame time, clamped.
+    float fixedStep = 0;
     // Called before each frame's tick with the game time so far (scripted input).
     std::function<void(engine::World&, double time)> beforeFrame;
+    // Called once each frame is drawn: every path it returns gets a PNG of that frame.
+    std::function<std::vector<std::string>(engine::World&)> picturesOfFrame;
     // Prints the average frame time (CPU tick, draw and swap) when the loop ends.
     bool profile = false;
 };

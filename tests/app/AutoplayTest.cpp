@@ -73,9 +73,12 @@ TEST_F(AutoplayTest, FreshSaveThroughTheFirstFiveMissionsRepeatsAndReplays) {
     EXPECT_EQ(Read(dir / "first" / "report" / "summary.json"),
               Read(dir / "again" / "report" / "summary.json"));
 
-    // The recorded input, replayed headless, reaches the same end state.
+    // The recorded input, replayed headless on a smaller screen, reaches the same
+    // end state: its taps are on the reference screen and land on the same buttons.
     app::Options replay;
     replay.mode = app::Mode::Headless;
+    replay.width = 720;
+    replay.height = 1280;
     replay.dataDir = (dir / "replay").string();
     std::filesystem::create_directories(replay.dataDir);
     replay.inputFile = (dir / "first" / "input.txt").string();

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     render::DesktopOptions options;
-    options.fixedStep = true;
+    options.fixedStep = 1.0f / 60;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) {
