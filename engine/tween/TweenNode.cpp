@@ -155,6 +155,12 @@ void SequenceNode::SortParts() {
     }
 }
 
+// After a callback: killed, or a target destroyed at once, so the parts after
+// it must not touch it.
+bool SequenceNode::Stopped() const {
+    return state == State::Done || TargetGone();
+}
+
 void SequenceNode::Render(int, float time) {
     SortParts();
     const bool atEnd = time >= end - TweenEndTolerance;
@@ -170,7 +176,7 @@ void SequenceNode::Render(int, float time) {
         if (part.child == nullptr) {
             part.done = true;
             RunTweenCallback(part.callback);
-            if (state == State::Done) {
+            if (Stopped()) {
                 return;
             }
             continue;
@@ -185,7 +191,7 @@ void SequenceNode::Render(int, float time) {
             child.RenderPlaced(child.PlacedDuration());
             part.done = true;
             RunTweenCallback(child.onComplete);
-            if (state == State::Done) {
+            if (Stopped()) {
                 return;
             }
         } else {

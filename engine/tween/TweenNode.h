@@ -124,6 +124,7 @@ private:
     };
     void Place(float at, TweenNode& child);
     void SortParts();
+    bool Stopped() const;
 
     std::vector<Part> parts;
     float end = 0;

@@ -531,12 +531,11 @@ void TweenService::Advance(TweenNode& node, float dt) {
         node.started = true;
         node.Begin();
     }
+    // A sequence's callback may destroy a target at once: then it ends quietly.
     const float length = node.LoopDuration();
     if (length <= 0) {
         node.Render(std::max(node.loops - 1, 0), 0);
-        if (node.state != TweenNode::State::Done) {
-            Finish(node, true);
-        }
+        Finish(node, !node.TargetGone());
         return;
     }
     node.loopTime += dt;
@@ -546,8 +545,9 @@ void TweenService::Advance(TweenNode& node, float dt) {
         if (node.state == TweenNode::State::Done) {
             return;
         }
-        if (last) {
-            Finish(node, true);
+        const bool gone = node.TargetGone();
+        if (last || gone) {
+            Finish(node, !gone);
             return;
         }
         node.loopTime = std::max(node.loopTime - length, 0.0f);
@@ -591,7 +591,7 @@ void TweenService::CompleteNow(TweenNode& node) {
         node.Begin();
     }
     node.Render(node.loops > 0 ? node.loops - 1 : 0, node.LoopDuration());
-    if (node.state == TweenNode::State::Completing) {
+    if (node.state == TweenNode::State::Completing && !node.TargetGone()) {
         RunTweenCallback(node.onComplete);
     }
     node.state = TweenNode::State::Done;

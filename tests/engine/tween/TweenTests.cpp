@@ -293,6 +293,26 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensQuietly) {
     EXPECT_LT(value, 1);
 }
 
+TEST_F(TweenTest, SequenceCallbackDestroyingItsTargetAtOnceEndsItQuietly) {
+    // The parts after the callback must not touch the freed piece.
+    for (const bool callbackLast : {false, true}) {
+        SCOPED_TRACE(callbackLast ? "callback last" : "callback between parts");
+        GameObject& piece = world.scene().CreateObject("Piece");
+        int fired = 0;
+        TweenSequence sequence = tweens.Sequence();
+        sequence.Append(tweens.MoveX(piece.transform(), 1, 0.1f)).AppendCallback([&] {
+            world.scene().DestroyImmediate(piece);
+        });
+        if (!callbackLast) {
+            sequence.Append(tweens.Scale(piece.transform(), 2, 0.1f));
+        }
+        sequence.OnComplete([&] { ++fired; });
+        Run(0.3f);
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(tweens.activeCount(), 0);
+    }
+}
+
 TEST_F(TweenTest, RewindRestoresStartValuesWithoutCallbacks) {
     int fired = 0;
     t.SetPosition({1, 0, 0});
