@@ -211,16 +211,22 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
 
         glm::vec2 screen = world.screenSize();
         const engine::SceneSettings& look = world.content().sceneSettings();
+        engine::Camera* camera = engine::Camera::main();
+        CameraView view;
+        items.clear();
+        dots.clear();
+        if (camera != nullptr) {
+            view = ViewOf(*camera);
+            CollectMeshes(world, items);
+            CollectParticles(world, dots);
+        }
         glClearColor(look.skyColor[0], look.skyColor[1], look.skyColor[2], 1);
         glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // Where the ground fills the view, clearing the colour would only be painted over.
+        const bool covered = camera != nullptr && CoversView(items, view);
+        glClear((covered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         ui->BeginFrame();
-        if (engine::Camera* camera = engine::Camera::main()) {
-            CameraView view = ViewOf(*camera);
-            items.clear();
-            CollectMeshes(world, items);
-            dots.clear();
-            CollectParticles(world, dots);
+        if (camera != nullptr) {
             meshes->Draw(items, view, look);
             ui->DrawParticles(dots, view);
             ui->DrawWorldSpace(world, view, screen);

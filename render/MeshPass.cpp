@@ -13,7 +13,8 @@ namespace {
 
 // Faces are flat, so lighting per vertex is exact; doing it (and the fog)
 // here keeps the per-pixel work of a software rasterizer to one colour.
-// The same source builds the lit program and, with SHADOW, the shadow one.
+// The same source builds the lit program, with OPAQUE its opaque form and
+// with SHADOW the shadow one.
 const char* VertexSource = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -32,7 +33,9 @@ uniform vec3 uCamPos;
 uniform vec4 uShadowColor;
 uniform vec3 uCamForward;
 out vec4 vColor;
+#ifndef OPAQUE
 out float vFog;
+#endif
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
 #ifdef SHADOW
@@ -42,7 +45,10 @@ void main() {
     // Depth along the view is linear across a triangle, and so is this
     // scaled copy of it: the fragment only clamps, so the fog stays right on
     // the huge ground polygons too.
-    vFog = (dot(w.xyz - uCamPos, uCamForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+    float fog = (dot(w.xyz - uCamPos, uCamForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+#ifndef OPAQUE
+    vFog = fog;
+#endif
 #ifdef SHADOW
     vColor = uShadowColor;
 #else
@@ -54,28 +60,40 @@ void main() {
     float fill = 0.1 * max(dot(n, normalize(uCamPos - w.xyz)), 0.0);
     vec3 light = ambient + uSunColor * sun * 0.45 + vec3(fill);
     vec3 c = iColor.rgb * mix(vec3(1.0), light, iN0.w);
+#ifdef OPAQUE
+    // Opaque alpha is 1: the fog rides in its place, one value less to
+    // interpolate for every pixel.
+    vColor = vec4(c, fog);
+#else
     vColor = vec4(c, iColor.a);
+#endif
 #endif
 }
 )";
 
 const char* FragmentSource = R"(
 in vec4 vColor;
+#ifndef OPAQUE
 in float vFog;
+#endif
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+#ifdef OPAQUE
+    fragColor = vec4(mix(vColor.rgb, uFogColor, clamp(vColor.a, 0.0, 1.0)), 1.0);
+#else
     float fog = clamp(vFog, 0.0, 1.0);
+#endif
 #ifdef SHADOW
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - fog));
-#else
+#elif !defined(OPAQUE)
     fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
 #endif
 }
 )";
 
-std::unique_ptr<GlProgram> MakeProgram(bool shadow) {
-    std::string head = shadow ? "#version 330 core\n#define SHADOW 1\n" : "#version 330 core\n";
+std::unique_ptr<GlProgram> MakeProgram(const char* define) {
+    std::string head = std::string("#version 330 core\n") + define;
     return std::make_unique<GlProgram>(head + VertexSource, head + FragmentSource);
 }
 
@@ -160,6 +178,54 @@ float GroundHeight(const std::vector<MeshDraw>& items) {
     return best;
 }
 
+bool CoversView(const std::vector<MeshDraw>& items, const CameraView& camera) {
+    const glm::mat4 toWorld = glm::inverse(camera.projection * camera.view);
+    // The view's edges from the near plane to the far plane; the covered area
+    // is convex, so holding the four corners holds every pixel between them.
+    glm::vec3 nearCorner[4], farCorner[4];
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i & 1) != 0 ? 1.0f : -1.0f, y = (i & 2) != 0 ? 1.0f : -1.0f;
+        glm::vec4 n = toWorld * glm::vec4(x, y, -1, 1), f = toWorld * glm::vec4(x, y, 1, 1);
+        nearCorner[i] = glm::vec3(n) / n.w;
+        farCorner[i] = glm::vec3(f) / f.w;
+    }
+    for (const MeshDraw& d : items) {
+        if ((d.kind != PrimitiveKind::Plane && d.kind != PrimitiveKind::Box) || d.color.a < 0.999f) {
+            continue;
+        }
+        glm::vec3 x(d.model[0]), y(d.model[1]), z(d.model[2]);
+        const glm::vec3 up = glm::normalize(y);
+        const glm::vec3 side = glm::normalize(x), ahead = glm::normalize(z);
+        const bool square = std::abs(glm::dot(side, up)) < 1e-3f && std::abs(glm::dot(ahead, up)) < 1e-3f &&
+                            std::abs(glm::dot(side, ahead)) < 1e-3f;
+        if (up.y < 0.95f || !square) {
+            continue;
+        }
+        const float half = d.kind == PrimitiveKind::Plane ? 5.0f : 0.5f;
+        const glm::vec3 top =
+            glm::vec3(d.model[3]) + (d.kind == PrimitiveKind::Plane ? glm::vec3(0) : y * 0.5f);
+        if (glm::dot(camera.position - top, up) <= 0) {
+            continue; // seen from below: a box shows its bottom, a plane nothing certain
+        }
+        bool all = true;
+        for (int i = 0; i < 4 && all; ++i) {
+            const float a = glm::dot(nearCorner[i] - top, up), b = glm::dot(farCorner[i] - top, up);
+            if (a <= 0 || b >= 0) {
+                all = false; // the corner's ray meets the top beyond the far plane, or never
+                break;
+            }
+            const glm::vec3 hit = nearCorner[i] + (farCorner[i] - nearCorner[i]) * (a / (a - b)) - top;
+            // A small margin inside the edges.
+            all = std::abs(glm::dot(hit, x)) < glm::dot(x, x) * half * 0.999f &&
+                  std::abs(glm::dot(hit, z)) < glm::dot(z, z) * half * 0.999f;
+        }
+        if (all) {
+            return true;
+        }
+    }
+    return false;
+}
+
 glm::mat4 PlanarShadowMatrix(glm::vec3 l, float g) {
     if (l.y > -0.05f) {
         l.y = -0.05f; // a sun at the horizon would throw shadows to infinity
@@ -170,7 +236,9 @@ glm::mat4 PlanarShadowMatrix(glm::vec3 l, float g) {
     return m;
 }
 
-MeshPass::MeshPass() : program(MakeProgram(false)), shadowProgram(MakeProgram(true)) {
+MeshPass::MeshPass()
+    : program(MakeProgram("")), opaqueProgram(MakeProgram("#define OPAQUE 1\n")),
+      shadowProgram(MakeProgram("#define SHADOW 1\n")) {
     glGenBuffers(1, &instanceVbo);
     for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
         std::vector<MeshVertex> verts = BuildPrimitive(static_cast<PrimitiveKind>(k));
@@ -311,7 +379,7 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     // Faces wind counter-clockwise around their outward normal; a view that
     // swaps handedness shows them clockwise.
     frontClockwise = glm::determinant(viewProj) > 0;
-    for (const GlProgram* p : {program.get(), shadowProgram.get()}) {
+    for (const GlProgram* p : {program.get(), opaqueProgram.get(), shadowProgram.get()}) {
         p->Use();
         p->Set("uViewProj", viewProj);
         glUniform2f(p->Uniform("uFog"), look.fogStart, look.fogEnd);
@@ -320,11 +388,13 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     }
     shadowProgram->Set("uShadowColor", glm::vec4(0.12f, 0.16f, 0.28f, 0.32f));
     shadowProgram->Set("uShadow", shadow);
-    program->Use();
-    program->Set("uToSun", -sunDir);
-    program->Set("uSunColor", Vec(look.sunColor));
-    program->Set("uAmbient", Vec(look.ambient));
-    program->Set("uFogColor", Vec(look.fogColor));
+    for (const GlProgram* p : {program.get(), opaqueProgram.get()}) {
+        p->Use();
+        p->Set("uToSun", -sunDir);
+        p->Set("uSunColor", Vec(look.sunColor));
+        p->Set("uAmbient", Vec(look.ambient));
+        p->Set("uFogColor", Vec(look.fogColor));
+    }
 
     auto slice = [&](size_t group) {
         return std::pair{std::vector<int>(first.begin() + static_cast<long>(group * perPass),
@@ -337,6 +407,7 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    opaqueProgram->Use();
     auto [f0, c0] = slice(0);
     DrawBatches(f0, c0, true);
 

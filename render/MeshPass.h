@@ -36,6 +36,10 @@ struct CameraView {
 // plane or slab works without tagging. 0 when nothing in the list is flat.
 float GroundHeight(const std::vector<MeshDraw>& items);
 
+// True when the top of one opaque flat item (the ground) fills the whole view
+// within the far plane, so every pixel is drawn and the colour clear can go.
+bool CoversView(const std::vector<MeshDraw>& items, const CameraView& camera);
+
 // Highest world y of an item's shape.
 float TopOf(const MeshDraw& item);
 
@@ -70,7 +74,7 @@ private:
     // Groups are by shape, then mirrored by shape; cull drops the back faces of closed shapes.
     void DrawBatches(const std::vector<int>& first, const std::vector<int>& count, bool cull);
 
-    std::unique_ptr<GlProgram> program, shadowProgram;
+    std::unique_ptr<GlProgram> program, opaqueProgram, shadowProgram;
     std::array<Shape, static_cast<size_t>(PrimitiveKind::Count)> shapes;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;

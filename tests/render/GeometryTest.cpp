@@ -92,6 +92,45 @@ TEST(Shadows, GroundIsTheTopOfTheWidestFlatItem) {
     EXPECT_EQ(render::GroundHeight({}), 0.0f);
 }
 
+// Skipping the colour clear is safe only where the ground is certain to cover every pixel.
+TEST(Shadows, GroundCoversTheViewOnlyWhenItFillsItWithinTheFarPlane) {
+    auto view = [](glm::vec3 eye, glm::vec3 target, float farPlane = 200) {
+        render::CameraView v;
+        v.view = glm::lookAt(eye, target, {0, 1, 0});
+        v.projection = glm::perspective(glm::radians(40.0f), 720.0f / 1280.0f, 0.3f, farPlane);
+        v.position = eye;
+        v.forward = glm::normalize(target - eye);
+        return v;
+    };
+    const render::MeshDraw ground = Item(PrimitiveKind::Box, {0, -0.5f, 0}, {100, 1, 100});
+    render::MeshDraw seeThrough = ground;
+    seeThrough.color.a = 0.5f;
+    struct Case {
+        const char* what;
+        std::vector<render::MeshDraw> items;
+        render::CameraView camera;
+        bool covered;
+    } cases[] = {
+        {"looking down onto the middle", {ground}, view({0, 20, -12}, {0, 0, 0}), true},
+        {"a plane as the ground",
+         {Item(PrimitiveKind::Plane, {0, 0, 0}, {10, 1, 10})},
+         view({0, 20, -12}, {0, 0, 0}),
+         true},
+        {"sky above the horizon", {ground}, view({0, 2, -10}, {0, 2, 10}), false},
+        {"near the edge of the ground", {ground}, view({0, 20, 40}, {0, 0, 52}), false},
+        {"ground beyond the far plane", {ground}, view({0, 20, -12}, {0, 0, 0}, 10), false},
+        {"from below", {ground}, view({0, -20, -12}, {0, 0, 0}), false},
+        {"see-through ground", {seeThrough}, view({0, 20, -12}, {0, 0, 0}), false},
+        {"nothing flat",
+         {Item(PrimitiveKind::Sphere, {0, 0, 0}, glm::vec3(100))},
+         view({0, 20, -12}, {0, 0, 0}),
+         false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(render::CoversView(c.items, c.camera), c.covered) << c.what;
+    }
+}
+
 TEST(Shadows, PointsLandOnTheGroundAlongTheSun) {
     glm::vec3 sun = glm::normalize(glm::vec3(-0.4f, -1, -0.3f));
     glm::mat4 m = render::PlanarShadowMatrix(sun, 0.5f);
