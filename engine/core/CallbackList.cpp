@@ -18,6 +18,15 @@ void CallbackList::Add(Component* c, uint64_t key) {
     }
 }
 
+void CallbackList::Restore(Component* c, uint64_t key) {
+    // Inserting behind the visited entry leaves the pass's index on it.
+    if (depth == 1 && key > entries[cursor].key) {
+        InsertSorted({key, c});
+    } else {
+        Add(c, key);
+    }
+}
+
 void CallbackList::Remove(const Component* c, uint64_t key) {
     auto it = std::lower_bound(entries.begin(), entries.end(), key,
                                [](const Entry& x, uint64_t k) { return x.key < k; });

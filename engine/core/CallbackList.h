@@ -18,6 +18,9 @@ public:
     }
 
     void Add(Component* c, uint64_t key);
+    // Puts back an entry as if it had stayed in the list: a pass under way
+    // still meets it when its place comes after the one being visited.
+    void Restore(Component* c, uint64_t key);
     void Remove(const Component* c, uint64_t key);
     size_t Size() const { return entries.size() + pending.size(); }
 
@@ -25,6 +28,7 @@ public:
         ++depth;
         for (size_t i = 0; i < entries.size(); ++i) {
             if (Component* c = entries[i].component) {
+                cursor = i;
                 f(*c);
             }
         }
@@ -45,6 +49,7 @@ private:
     std::vector<Entry> entries;
     std::vector<Entry> pending;
     int depth = 0;
+    size_t cursor = 0; // the entry a pass is visiting
     bool holes = false;
 };
 

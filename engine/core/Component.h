@@ -75,6 +75,11 @@ private:
     bool awoken = false;
     bool started = false;
     bool destroyed = false;
+    // In the scene's list of those waiting for their first frame (only while
+    // they could start: awoken, active and enabled).
+    bool startListed = false;
+    // The first-frame pass during which the component woke (0: outside one).
+    uint64_t wokeInStartPass = 0;
 };
 
 template <class T> ComponentType& ComponentType::Of() {

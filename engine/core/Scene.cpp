@@ -159,9 +159,10 @@ void Scene::EndBatch() {
 
 void Scene::Wake(Component& c) {
     c.awoken = true;
+    c.wokeInStartPass = inStartPass ? startPass : 0;
     const uint32_t cb = c.componentType->callbacks;
     const uint64_t key = CallbackList::Key(c.componentType->executionOrder, c.sequence);
-    starts.Add(&c, key);
+    ListForStart(c);
     if ((cb & CbUpdate) != 0) {
         updates.Add(&c, key);
     }
@@ -172,6 +173,27 @@ void Scene::Wake(Component& c) {
         fixedUpdates.Add(&c, key);
     }
     Guard(c, "Awake", [&c] { c.Awake(); });
+}
+
+// Only what could start waits in the first-frame list, so inactive and
+// disabled components cost the pass nothing. It is as if every awoken
+// component stayed listed from waking to starting: one put back during a pass
+// is met later in the same pass when its place comes after the visited one,
+// unless it woke during that pass (then it waits for the next, as a new one does).
+void Scene::ListForStart(Component& c) {
+    const bool ready = c.awoken && !c.started && !c.destroyed && c.isEnabled && c.owner->hierarchyActive;
+    if (ready == c.startListed) {
+        return;
+    }
+    c.startListed = ready;
+    const uint64_t key = CallbackList::Key(c.componentType->executionOrder, c.sequence);
+    if (!ready) {
+        starts.Remove(&c, key);
+    } else if (inStartPass && c.wokeInStartPass != startPass) {
+        starts.Restore(&c, key);
+    } else {
+        starts.Add(&c, key);
+    }
 }
 
 void Scene::Activate(Component& c) {
@@ -185,7 +207,10 @@ void Scene::Deactivate(Component& c) {
 
 void Scene::Unregister(Component& c) {
     const uint64_t key = CallbackList::Key(c.componentType->executionOrder, c.sequence);
-    starts.Remove(&c, key);
+    if (c.startListed) {
+        c.startListed = false;
+        starts.Remove(&c, key);
+    }
     updates.Remove(&c, key);
     lateUpdates.Remove(&c, key);
     fixedUpdates.Remove(&c, key);
@@ -236,6 +261,11 @@ void Scene::Propagate(GameObject& object, bool nowActive) {
                 }
             }
         }
+        if (self) {
+            for (auto& c : object.comps) {
+                ListForStart(*c);
+            }
+        }
     }
     if (!self) {
         return;
@@ -256,6 +286,7 @@ void Scene::SetComponentEnabled(Component& c, bool value) {
         return;
     }
     c.isEnabled = value;
+    ListForStart(c);
     if (!isLive || !c.gameObject().hierarchyActive || batchDepth > 0) {
         return;
     }
@@ -270,16 +301,19 @@ void Scene::SetComponentEnabled(Component& c, bool value) {
 }
 
 void Scene::RunStarts() {
+    ++startPass;
+    inStartPass = true;
     starts.Run([this](Component& c) {
         if (!c.isActiveAndEnabled()) {
             return;
         }
         c.started = true;
-        starts.Remove(&c, CallbackList::Key(c.componentType->executionOrder, c.sequence));
+        ListForStart(c);
         if ((c.componentType->callbacks & CbStart) != 0) {
             Guard(c, "Start", [&c] { c.Start(); });
         }
     });
+    inStartPass = false;
 }
 
 // The per-frame test, inlined: it runs for every component every pass.

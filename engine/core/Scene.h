@@ -147,6 +147,8 @@ private:
     void Propagate(GameObject& object, bool nowActive);
     static bool Runnable(const Component& c);
     void Wake(Component& c);
+    // Lists or unlists the component for its first frame as its state allows.
+    void ListForStart(Component& c);
     void Activate(Component& c);
     void Deactivate(Component& c);
     void Unregister(Component& c);
@@ -194,6 +196,8 @@ private:
     std::vector<Ref<Component>> pendingWake;
     RoutineScheduler scheduler;
     int batchDepth = 0;
+    uint64_t startPass = 0; // first-frame passes begun
+    bool inStartPass = false;
     uint64_t nextSequence = 1;
 };
 

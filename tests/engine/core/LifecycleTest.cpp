@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -127,6 +128,99 @@ TEST_F(LifecycleTest, DisabledComponentSkipsFramesButStartsOnce) {
     world.Tick(0.01f);
     world.Tick(0.01f);
     EXPECT_EQ(s.starts, 1);
+}
+
+// A recorder woken and then switched off before its first frame.
+template <class T> engine::GameObject& Sleeper(engine::Scene& scene, const char* name) {
+    auto& o = scene.CreateObject(name);
+    o.AddComponent<T>().label = name;
+    o.SetActive(false);
+    return o;
+}
+
+// Only what can start waits for the first-frame pass; switching components on
+// and off around it must not change which frame each one starts in.
+TEST_F(LifecycleTest, FirstFramesComeInTheSameFrameHoweverComponentsAreSwitched) {
+    struct Hook : engine::Component {
+        std::function<void()> onStart;
+        void Start() override {
+            calls.push_back("hook.Start");
+            onStart();
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(engine::Scene&, Hook&)> arrange;
+        std::vector<std::string> first, second; // the first frames run in frames 1 and 2
+    };
+    const std::vector<Case> cases = {
+        {"switched on by an earlier one's first frame: the same pass",
+         [](engine::Scene& scene, Hook& hook) {
+             auto& late = Sleeper<Late>(scene, "late");
+             hook.onStart = [&late] { late.SetActive(true); };
+         },
+         {"hook.Start", "late.Start"},
+         {}},
+        {"switched on by a later one's first frame: the next pass",
+         [](engine::Scene& scene, Hook& hook) {
+             auto& early = Sleeper<Early>(scene, "early");
+             hook.onStart = [&early] { early.SetActive(true); };
+         },
+         {"hook.Start"},
+         {"early.Start"}},
+        {"made during the pass, switched off and on: the next pass",
+         [](engine::Scene& scene, Hook& hook) {
+             hook.onStart = [&scene] {
+                 auto& made = scene.CreateObject("made");
+                 made.AddComponent<Late>().label = "made";
+                 made.SetActive(false);
+                 made.SetActive(true);
+             };
+         },
+         {"hook.Start"},
+         {"made.Start"}},
+        {"off and on again between frames, disabled and enabled: once, in order",
+         [](engine::Scene& scene, Hook& hook) {
+             auto& late = Sleeper<Late>(scene, "late");
+             late.SetActive(true);
+             auto& mid = scene.CreateObject("mid").AddComponent<Recorder>();
+             mid.label = "mid";
+             mid.SetEnabled(false);
+             mid.SetEnabled(true);
+             hook.onStart = [] {};
+         },
+         {"hook.Start", "mid.Start", "late.Start"},
+         {}},
+        {"disabled by an earlier one's first frame: not yet",
+         [](engine::Scene& scene, Hook& hook) {
+             auto& late = scene.CreateObject("late").AddComponent<Late>();
+             late.label = "late";
+             hook.onStart = [&late] { late.SetEnabled(false); };
+         },
+         {"hook.Start"},
+         {}},
+    };
+    const auto startsOf = [](const std::vector<std::string>& all) {
+        std::vector<std::string> out;
+        for (const std::string& call : all) {
+            if (call.ends_with(".Start")) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::World caseWorld;
+        Hook& hook = caseWorld.scene().CreateObject("hook").AddComponent<Hook>();
+        k.arrange(caseWorld.scene(), hook);
+        calls.clear();
+        caseWorld.Tick(0.01f);
+        EXPECT_EQ(startsOf(calls), k.first);
+        calls.clear();
+        caseWorld.Tick(0.01f);
+        EXPECT_EQ(startsOf(calls), k.second);
+    }
 }
 
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndHandlesAnswerGone) {
