@@ -1,7 +1,7 @@
 #pragma once
 // The ring under the player's feet in every stand-still zone, and the
-// variants that also carry a price label and icon. Only data: the fill
-// itself is run by FillZoneExtension.
+// variants that also carry a price label and icon. The fill itself is run by
+// FillZoneExtension.
 #include "engine/audio/Sound.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -13,6 +13,10 @@ class Text;
 
 class ZoneFillerComponent : public engine::Component {
 public:
+    // The ring lies on the map as authored, however its site is turned (a mill
+    // turned to its stream), so its price reads upright to the camera.
+    void Start() override;
+
     engine::Ref<engine::Image> FillImage;
     // The ring's filling sound, stopped when the player leaves early.
     engine::VoiceId fillSound;
