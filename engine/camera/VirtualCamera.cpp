@@ -66,25 +66,42 @@ Vec3 VirtualCamera::WantedPan(const Vec3& followed, const Vec3& eye, const Quat&
         return Vec3{0};
     }
     const Vec3 forward = rotation * math::Forward;
-    const float depth = glm::dot(followed - eye, forward);
-    if (depth <= math::Epsilon) {
-        return Vec3{0};
-    }
-    const float halfHeight =
-        view.orthographic ? view.orthographicSize : depth * std::tan(glm::radians(fov) * 0.5f);
-    const float halfWidth = halfHeight * view.aspect();
+    const Vec3 right = rotation * math::Right;
+    const Vec3 up = rotation * math::Up;
+    const float aspect = view.aspect();
     const Vec3 toward = (place->position() - followed) * frameShare;
-    // How far the pan moves the target across and up the screen, in metres at its depth.
-    const float across = std::abs(glm::dot(toward, rotation * math::Right));
-    const float upward = std::abs(glm::dot(toward, rotation * math::Up));
-    float scale = 1;
-    if (across > math::Epsilon) {
-        scale = std::min(scale, frameReach.x * halfWidth / across);
+    // Half the screen's height at a point's depth is depth * tangent (a perspective
+    // view) or the size (orthographic); its width is that times the aspect. The
+    // pan moves the eye, so a point's depth changes with it.
+    const float tangent = view.orthographic ? 0 : std::tan(glm::radians(fov) * 0.5f);
+    // The largest share s of the pan that keeps the target's body within the
+    // reach: a corner's bound |a - s b| <= reach (h0 - s h1) is linear in s.
+    float share = 1;
+    const auto keep = [&share](float a, float b, float h0, float h1, float reach) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const float room = reach * h0 - sign * a;
+            const float shrink = reach * h1 - sign * b;
+            if (room < 0) {
+                share = 0; // already beyond the reach unpanned: do not pan further out
+            } else if (shrink > math::Epsilon) {
+                share = std::min(share, room / shrink);
+            }
+        }
+    };
+    for (int corner = 0; corner < 8; ++corner) {
+        // The target's body: its foot and its top, each widened by the radius on screen.
+        const Vec3 side = corner & 2 ? right : up;
+        const Vec3 r = followed + Vec3{0, corner & 1 ? frameHeight : 0, 0} +
+                       side * (corner & 4 ? frameRadius : -frameRadius) - eye;
+        if (glm::dot(r, forward) <= math::Epsilon) {
+            return Vec3{0};
+        }
+        const float h0 = view.orthographic ? view.orthographicSize : glm::dot(r, forward) * tangent;
+        const float h1 = glm::dot(toward, forward) * tangent;
+        keep(glm::dot(r, right), glm::dot(toward, right), h0 * aspect, h1 * aspect, frameReach.x);
+        keep(glm::dot(r, up), glm::dot(toward, up), h0, h1, frameReach.y);
     }
-    if (upward > math::Epsilon) {
-        scale = std::min(scale, frameReach.y * halfHeight / upward);
-    }
-    return toward * scale;
+    return toward * share;
 }
 
 } // namespace engine

@@ -34,11 +34,14 @@ public:
     float fieldOfView = 0;
     // A place to keep in view beside the follow target (none: the target alone).
     // The view pans frameShare of the way from the target toward it, but the
-    // target stays within frameReach of the half-screen from its centre (x
-    // across, y up); the pan eases in and out over about frameDamping seconds.
+    // target's body (a column frameRadius round it, frameHeight tall) stays
+    // drawn within frameReach of the half-screen from its centre (x across,
+    // y up); the pan eases in and out over about frameDamping seconds.
     Ref<Transform> frameTarget;
     float frameShare = 0.5f;
     Vec2 frameReach{0.5f, 0.5f};
+    float frameRadius = 0;
+    float frameHeight = 0;
     float frameDamping = 0.5f;
 
     int priority() const { return prio; }
@@ -68,6 +71,8 @@ public:
                 ctx.Fail("each part must be 0..1");
             }
         });
+        f("frameRadius", &VirtualCamera::frameRadius, AtLeast(0.0f));
+        f("frameHeight", &VirtualCamera::frameHeight, AtLeast(0.0f));
         f("frameDamping", &VirtualCamera::frameDamping, AtLeast(0.0f));
     }
 

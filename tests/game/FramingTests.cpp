@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render_data/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -45,6 +46,8 @@ struct ScreenSize {
 constexpr ScreenSize Portraits[] = {{720, 1280}, {1080, 1920}};
 // Within this many metres of its place a mission's place must be in view.
 constexpr float Near = 12;
+// The share of the screen's width, about its middle, the player's character stays in.
+constexpr float Comfort = 0.6f;
 
 class Framing : public GameTest {
 protected:
@@ -133,6 +136,61 @@ protected:
         return why;
     }
 
+    // The screen box round everything the player's character draws: each mesh
+    // of its model as its primitive's box, or round ones as rings at their ends.
+    static engine::ScreenRect DrawnBody() {
+        const engine::Camera& camera = *engine::Camera::main();
+        const engine::Transform& model = *Game().playerComponent->transform().Find("Model");
+        Vec2 low{1e9f}, high{-1e9f};
+        for (const engine::MeshRenderer* mesh :
+             model.gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+            using engine::PrimitiveMesh;
+            const bool round = mesh->mesh != PrimitiveMesh::Box && mesh->mesh != PrimitiveMesh::Plane;
+            const bool tall = mesh->mesh == PrimitiveMesh::Capsule || mesh->mesh == PrimitiveMesh::Cylinder;
+            for (int i = 0; i < 16; ++i) {
+                const float a = static_cast<float>(i / 2) * 3.14159265f / 4;
+                const Vec3 local = round ? Vec3{0.5f * std::cos(a), 0, 0.5f * std::sin(a)}
+                                         : Vec3{i & 2 ? 0.5f : -0.5f, 0, i & 4 ? 0.5f : -0.5f};
+                const float end = i % 2 == 0 ? -1.0f : 1.0f;
+                const Vec3 p = camera.WorldToScreenPoint(
+                    mesh->transform().TransformPoint(local + Vec3{0, end * (tall ? 1.0f : 0.5f), 0}));
+                low = glm::min(low, Vec2{p.x, p.y});
+                high = glm::max(high, Vec2{p.x, p.y});
+            }
+        }
+        return {low, high - low};
+    }
+
+    // Empty when the player's character is drawn whole within the middle of
+    // the screen across (Comfort of its width) and clear of the HUD, at every
+    // portrait size; otherwise where it is drawn.
+    static std::string Uncomfortable(engine::World& world) {
+        std::string why;
+        for (const ScreenSize size : Portraits) {
+            world.SetScreenSize(size.width, size.height);
+            const engine::ScreenRect body = DrawnBody();
+            const auto w = static_cast<float>(size.width);
+            const auto h = static_cast<float>(size.height);
+            std::ostringstream out;
+            out << size.width << "x" << size.height << ": the player is drawn in (" << body.min.x << ", "
+                << body.min.y << ")-(" << body.max().x << ", " << body.max().y << ")";
+            if (why.empty() && (body.min.x < w * (1 - Comfort) / 2 || body.max().x > w * (1 + Comfort) / 2 ||
+                                body.min.y < 0 || body.max().y > h)) {
+                why = out.str() + ", outside the middle of the screen";
+            }
+            for (const auto& cover : HudCovers(world)) {
+                if (why.empty() && body.min.x <= cover.max().x && cover.min.x <= body.max().x &&
+                    body.min.y <= cover.max().y && cover.min.y <= body.max().y) {
+                    out << ", under the HUD rect at (" << cover.min.x << ", " << cover.min.y << ") size ("
+                        << cover.size.x << ", " << cover.size.y << ")";
+                    why = out.str();
+                }
+            }
+        }
+        world.SetScreenSize(Portraits[0].width, Portraits[0].height);
+        return why;
+    }
+
     static float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
 
     // The follow camera shows the player and has settled after a tour.
@@ -143,8 +201,9 @@ protected:
     }
 
     // Walks with the stick along `route` (by default straight to the place's
-    // middle), looking at the screen five times a second while near the
-    // place and once more after a second's stop; the first sight without it.
+    // middle), looking at the screen five times a second and once more after a
+    // second's stop: the player always comfortably in view, the place too while
+    // near it. The first sight that is not.
     static std::string WalkLooking(engine::World& world, std::vector<Vec3> route = {}, float reach = 0.5f) {
         const MissionObject& mission = Mission(world);
         const Place place = PlaceOf(world, mission);
@@ -153,10 +212,15 @@ protected:
         }
         std::string seen;
         const auto look = [&] {
-            if (seen.empty() && Following(world) && Flat(PlayerAt(), place.centre) <= Near) {
-                if (std::string why = Hidden(world, place); !why.empty()) {
-                    seen = "\"" + mission.description + "\", " + Where() + ": " + why;
-                }
+            if (!seen.empty() || !Following(world)) {
+                return;
+            }
+            std::string why = Uncomfortable(world);
+            if (why.empty() && Flat(PlayerAt(), place.centre) <= Near) {
+                why = Hidden(world, place);
+            }
+            if (!why.empty()) {
+                seen = "\"" + mission.description + "\", " + Where() + ": " + why;
             }
         };
         for (std::size_t stop = 0; stop < route.size() && seen.empty(); ++stop) {
@@ -224,6 +288,7 @@ TEST_F(Framing, TheCurrentMissionsPlaceIsInViewOnTheWayThere) {
     ASSERT_TRUE(started);
     engine::World& world = *started;
     EXPECT_EQ(Hidden(world, PlaceOf(world, Mission(world))), "") << "at the start, " << Where();
+    EXPECT_EQ(Uncomfortable(world), "") << "at the start, " << Where();
 
     // Walked to: the grove (to its first tree), the first mill, the first
     // house, the shop, the upgrade house and, round the grove and in from the

@@ -146,6 +146,28 @@ TEST_F(BrainTest, AFrameTargetPansTheViewPartWayThereWithoutTurningIt) {
             << x;
         EXPECT_TRUE(engine::math::Approximately(eye.transform().forward(), look, 1e-4f));
     }
+    // Far ahead or behind as well as to the side: the pan also moves the player
+    // nearer or further, and its body (a column round it) is what stays within
+    // the reach, measured where it is drawn.
+    follow.frameRadius = 0.5f;
+    follow.frameHeight = 2;
+    for (const Vec3 far : {Vec3{60, 0, 100}, Vec3{-60, 0, -100}, Vec3{0, 0, 100}}) {
+        place.transform().SetPosition(far);
+        world.Tick(1.0f / 60);
+        const Vec3 right = eye.transform().right() * 0.5f;
+        const Vec3 upward = eye.transform().up() * 0.5f;
+        float across = 0, up = 0;
+        for (const Vec3 body : {right, -right, upward, -upward}) {
+            for (const float height : {0.0f, 2.0f}) {
+                const Vec3 p =
+                    camera.WorldToViewportPoint(player.transform().position() + body + Vec3{0, height, 0});
+                across = std::max(across, std::abs(p.x - 0.5f));
+                up = std::max(up, std::abs(p.y - 0.5f));
+            }
+        }
+        EXPECT_LE(std::max(across, up), 0.25f + 1e-3f) << far.x << ", " << far.z;
+        EXPECT_GE(std::max(across, up), 0.25f - 1e-3f) << far.x << ", " << far.z; // as far as it may
+    }
     // No place: the player alone, in the middle again.
     follow.frameTarget.Reset();
     world.Tick(1.0f / 60);
