@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <epoxy/gl.h>
 #include <iterator>
 
@@ -241,12 +242,29 @@ MeshPass::MeshPass()
       shadowProgram(MakeProgram("#define SHADOW 1\n")) {
     glGenBuffers(1, &instanceVbo);
     for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
-        std::vector<MeshVertex> verts = BuildPrimitive(static_cast<PrimitiveKind>(k));
+        // Corners shared by the two triangles of a face are shaded once: the
+        // same triangles in the same order, a third fewer vertices to run.
+        std::vector<MeshVertex> corners = BuildPrimitive(static_cast<PrimitiveKind>(k)), verts;
+        std::vector<uint16_t> indices;
+        for (const MeshVertex& v : corners) {
+            auto same = [&v](const MeshVertex& o) {
+                return o.position == v.position && o.normal == v.normal;
+            };
+            auto it = std::find_if(verts.begin(), verts.end(), same);
+            indices.push_back(static_cast<uint16_t>(it - verts.begin()));
+            if (it == verts.end()) {
+                verts.push_back(v);
+            }
+        }
         Shape& s = shapes[k];
-        s.vertexCount = static_cast<int>(verts.size());
+        s.vertexCount = static_cast<int>(indices.size());
         glGenVertexArrays(1, &s.vao);
         glGenBuffers(1, &s.vbo);
+        glGenBuffers(1, &s.ibo);
         glBindVertexArray(s.vao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)),
                      verts.data(), GL_STATIC_DRAW);
@@ -266,6 +284,7 @@ MeshPass::MeshPass()
 MeshPass::~MeshPass() {
     for (Shape& s : shapes) {
         glDeleteBuffers(1, &s.vbo);
+        glDeleteBuffers(1, &s.ibo);
         glDeleteVertexArrays(1, &s.vao);
     }
     glDeleteBuffers(1, &instanceVbo);
@@ -305,7 +324,7 @@ void MeshPass::DrawBatches(const std::vector<int>& first, const std::vector<int>
             glVertexAttribPointer(6 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(base + sizeof(glm::mat4) + sizeof(glm::vec4) * c));
         }
-        glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertexCount, count[g]);
+        glDrawElementsInstanced(GL_TRIANGLES, s.vertexCount, GL_UNSIGNED_SHORT, nullptr, count[g]);
         ++calls;
     }
     glDisable(GL_CULL_FACE);

@@ -68,8 +68,8 @@ public:
 
 private:
     struct Shape {
-        unsigned vao = 0, vbo = 0;
-        int vertexCount = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int vertexCount = 0; // indices
     };
     // Groups are by shape, then mirrored by shape; cull drops the back faces of closed shapes.
     void DrawBatches(const std::vector<int>& first, const std::vector<int>& count, bool cull);
