@@ -250,7 +250,8 @@ TEST_F(HeadlessTest, AStartThatCannotOpenTheStoreEndsTheRunWithTheRealCause) {
         o.mode = app::Mode::Headless;
         o.dataDir = dataDir;
         o.frames = 30;
-        o.dumpState = "-";
+        // Assigned from a string, not a literal: GCC 12 warns falsely (-Wrestrict) on the literal at -O2.
+        o.dumpState = std::string("-");
         std::ostringstream out, err;
         try {
             app::RunHeadless(o, out, err);
