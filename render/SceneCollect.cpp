@@ -30,14 +30,19 @@ PrimitiveKind KindOf(engine::PrimitiveMesh mesh) {
 }
 
 // Small, stable hash-based random numbers: the same effect looks the same
-// in every run of a deterministic session.
-float Hash01(uint32_t x) {
+// in every run of a deterministic session. The renderer never draws from the
+// game's random source: a windowed run must play as a headless one.
+uint32_t Hash32(uint32_t x) {
     x ^= x >> 16;
     x *= 0x7feb352dU;
     x ^= x >> 15;
     x *= 0x846ca68bU;
     x ^= x >> 16;
-    return static_cast<float>(x & 0xffffff) / static_cast<float>(0x1000000);
+    return x;
+}
+
+float Hash01(uint32_t x) {
+    return static_cast<float>(Hash32(x) & 0xffffff) / static_cast<float>(0x1000000);
 }
 
 } // namespace
@@ -86,8 +91,9 @@ void CollectParticles(engine::World& world, std::vector<ParticleDot>& out) {
         }
         float t = p->TimeSincePlay();
         glm::vec3 origin = p->transform().position();
-        uint32_t seed = static_cast<uint32_t>(p->playCount()) * 7919u +
-                        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) >> 4);
+        // Each effect and each burst its own pattern, the same in every run.
+        uint32_t seed =
+            Hash32(static_cast<uint32_t>(p->creationOrder())) + static_cast<uint32_t>(p->playCount()) * 7919u;
         int count = p->emissionCount;
         float span = p->loop ? std::max(p->duration, 0.01f) : 0.0f;
         for (int i = 0; i < count; ++i) {

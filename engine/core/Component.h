@@ -34,6 +34,9 @@ public:
     bool enabled() const { return isEnabled; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
+    // Place in its scene's creation order: the same in every run of the same session
+    // (unlike an address), so it can seed a look that should repeat.
+    uint64_t creationOrder() const { return sequence; }
 
     // Creation, activation and first frame.
     virtual void Awake() {}

@@ -275,6 +275,35 @@ TEST_F(DrawList, OneShotParticlesLiveForTheirLifetime) {
     EXPECT_TRUE(dots.empty()) << "the burst is over";
 }
 
+// Sparkles are part of the picture: the same session draws them the same way
+// in every run, wherever the effects happen to live in memory.
+TEST(ParticleSeeds, SameSessionSameSparklesEachEffectItsOwn) {
+    auto burst = [](engine::World& w) {
+        w.scene().CreateObject("Mill").AddComponent<engine::MeshRenderer>().mesh = engine::PrimitiveMesh::Box;
+        for (const char* name : {"PuffA", "PuffB"}) {
+            auto& fx = w.scene().CreateObject(name).AddComponent<engine::ParticleEffect>();
+            fx.emissionCount = 6;
+            fx.Play();
+        }
+        w.Tick(0.25f);
+        std::vector<render::ParticleDot> dots;
+        render::CollectParticles(w, dots);
+        std::vector<float> xs;
+        for (const auto& d : dots) {
+            xs.push_back(d.position.x);
+        }
+        return xs;
+    };
+    engine::World first;
+    const std::vector<float> a = burst(first);
+    engine::World second; // both alive: the effects cannot share addresses
+    const std::vector<float> b = burst(second);
+    ASSERT_EQ(a.size(), 12u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(std::vector<float>(a.begin(), a.begin() + 6), std::vector<float>(a.begin() + 6, a.end()))
+        << "two effects at one place draw the same pattern";
+}
+
 } // namespace
 
 TEST(PanelCorners, PanelsSpanningTheScreenAreSquareOthersRounded) {
