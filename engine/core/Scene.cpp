@@ -108,7 +108,7 @@ Scene::RegistryWalk::~RegistryWalk() {
 }
 
 void Scene::SortRegistry(Registry& r) {
-    if (r.sorted && r.sortedEpoch == orderEpoch) {
+    if (r.sorted && r.sortedEpoch == r.orderEpoch) {
         return;
     }
     // Place of each member: sibling indices (from 1) from its root down, then
@@ -137,7 +137,21 @@ void Scene::SortRegistry(Registry& r) {
         r.members[i] = keyed[i].second;
     }
     r.sorted = true;
-    r.sortedEpoch = orderEpoch;
+    r.sortedEpoch = r.orderEpoch;
+}
+
+void Scene::RegistryOrderChanged(const GameObject& object) {
+    if (object.registeredBelow == 0) {
+        return;
+    }
+    for (const auto& c : object.comps) {
+        if (c->componentType->registry >= 0) {
+            ++registries[static_cast<size_t>(c->componentType->registry)].orderEpoch;
+        }
+    }
+    for (const Transform* child : object.xform.kids) {
+        RegistryOrderChanged(*child->owner);
+    }
 }
 
 void Scene::EndBatch() {

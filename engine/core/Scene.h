@@ -160,6 +160,8 @@ private:
 
     struct Registry {
         std::vector<Component*> members;
+        // Moves when an object holding members changes place in the hierarchy.
+        uint64_t orderEpoch = 1;
         uint64_t sortedEpoch = 0;
         bool sorted = false;
         bool holes = false; // members freed while a walk ran
@@ -182,13 +184,14 @@ private:
     void Register(Component& c);
     void Unregistered(Component& c);
     void SortRegistry(Registry& r);
+    // The object is about to change place: only the registries with members on it
+    // or below need sorting again.
+    void RegistryOrderChanged(const GameObject& object);
 
     World* ownerWorld;
     bool isLive;
     std::vector<Registry> registries;
     std::vector<GameObject*> moved;
-    // Moves when an object that holds registered components changes place in the hierarchy.
-    uint64_t orderEpoch = 1;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
     CallbackList starts, updates, lateUpdates, fixedUpdates;

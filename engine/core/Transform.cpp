@@ -122,7 +122,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         for (Transform* t = newParent; t != nullptr; t = t->parentPtr) {
             t->owner->registeredBelow += registered;
         }
-        ++owner->scene()->orderEpoch;
+        owner->scene()->RegistryOrderChanged(*owner);
     }
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
@@ -148,9 +148,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (owner->registeredBelow > 0) {
-        ++owner->scene()->orderEpoch;
-    }
+    owner->scene()->RegistryOrderChanged(*owner);
     auto& list = SiblingList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, static_cast<int>(list.size()));

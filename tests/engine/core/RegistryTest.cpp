@@ -12,6 +12,9 @@ struct Marked : Component {
     using RegistryTag = Marked;
 };
 struct MarkedToo : Marked {};
+struct Other : Component {
+    using RegistryTag = Other;
+};
 
 class Registry : public ::testing::Test {
 protected:
@@ -55,6 +58,35 @@ TEST_F(Registry, WalkAnswersAsTheSceneSearchThroughMovesActivationAndDestruction
     scene().Instantiate(a);
     EXPECT_EQ(Walk(), scene().FindObjectsOfType<Marked>());
     EXPECT_EQ(Walk().size(), 3u);
+}
+
+// Each registry re-sorts only for moves of its own members; a move must still reach
+// every registry with members anywhere below the object moved.
+TEST_F(Registry, EachRegistryFollowsTheMovesOfItsOwnMembers) {
+    auto walkOther = [this] {
+        std::vector<Other*> out;
+        scene().ForEachRegistered<Other>([&out](Other& o) { out.push_back(&o); });
+        return out;
+    };
+    auto check = [&](const char* after) {
+        EXPECT_EQ(Walk(), scene().FindObjectsOfType<Marked>()) << after;
+        EXPECT_EQ(walkOther(), scene().FindObjectsOfType<Other>()) << after;
+    };
+    GameObject& a = Make("A");
+    GameObject& holder = scene().CreateObject("Holder");
+    scene().CreateObject("Deep", &holder.transform()).AddComponent<Other>();
+    GameObject& b = Make("B");
+    b.AddComponent<Other>();
+    scene().CreateObject("Plain").AddComponent<Other>();
+    check("start");
+    a.transform().SetAsLastSibling();
+    check("a marked object moved");
+    holder.transform().SetAsFirstSibling();
+    check("an object without members moved with one below it");
+    b.transform().SetParent(&holder.transform());
+    check("an object with both kinds reparented");
+    holder.transform().SetParent(&a.transform());
+    check("both kinds moved below a marked object");
 }
 
 TEST_F(Registry, AWalkSkipsWhatIsDestroyedOnTheWayAndLeavesOutWhatIsAdded) {
