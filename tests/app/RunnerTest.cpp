@@ -16,6 +16,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -170,7 +171,8 @@ class HeadlessTest : public ::testing::Test {
 protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("millstead-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        // The process id keeps the same test of another checkout, run at the same time, apart.
+        ("millstead-runner-" + std::to_string(::getpid()) + "-" +
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -220,6 +222,7 @@ TEST_F(HeadlessTest, ABrokenSceneIsAContentErrorNamingTheFile) {
     app::Options o;
     o.mode = app::Mode::Headless;
     o.scene = Write("broken.json", R"({"objects":[{"name":"A","components":[{"type":"NoSuchThing"}]}]})");
+    o.dataDir = dir.string(); // never the user's own save
     std::ostringstream out, err;
     try {
         app::RunHeadless(o, out, err);
