@@ -62,11 +62,23 @@ void HelpersSystem::SetOut(HelperComponent& helper) const {
 }
 
 MiningPlaceComponent* HelpersSystem::FindClosestPlace(const HelperComponent& helper) const {
-    return places.Closest(game->miningPlaceComponents, helper.transform().position(),
-                          [&helper](const MiningPlaceComponent& place) {
-                              return place.ResourceType() == helper.ResourceType() &&
-                                     place.CurrentState() == EMiningState::CanMining;
-                          });
+    const engine::Vec3 from = helper.transform().position();
+    MiningPlaceComponent* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& ref : game->miningPlaceComponents) {
+        MiningPlaceComponent* place = ref.Get();
+        if (place == nullptr || place->ResourceType() != helper.ResourceType() ||
+            place->CurrentState() != EMiningState::CanMining) {
+            continue;
+        }
+        const engine::Vec3 d = place->transform().position() - from;
+        const float distance = glm::dot(d, d);
+        if (best == nullptr || distance < bestDistance) {
+            best = place;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void HelpersSystem::SetDestination(HelperComponent& helper, const MiningPlaceComponent& place) const {

@@ -2,7 +2,6 @@
 // Drives every bought helper: out to the closest free place of its kind
 // while the player has room, back home when the player is full.
 #include "framework/GameSystem.h"
-#include "resources/MiningPlaceGrid.h"
 
 class HelperComponent;
 class MiningPlaceComponent;
@@ -17,7 +16,4 @@ private:
     void Work(HelperComponent& helper) const;
     // Picks the closest free place of its kind and heads there, if there is one.
     void SetOut(HelperComponent& helper) const;
-
-    // Made on the first search; searching leaves the system's state alone.
-    mutable MiningPlaceGrid places;
 };
