@@ -1,0 +1,12 @@
+# The browser page (web/): its server, and the page in headless chromium, first
+# around a stand-in reactor, then the game itself from build/web (built by
+# scripts/web). Each is skipped (77) when node, web/node_modules, chromium or
+# build/web is missing.
+find_program(MILLSTEAD_NODE node)
+if(NOT MILLSTEAD_NODE)
+  return()
+endif()
+set(web_tests "${CMAKE_SOURCE_DIR}/web/tests")
+add_test(NAME web_server COMMAND ${MILLSTEAD_NODE} --test "${web_tests}/serve.test.mjs")
+add_test(NAME web_page COMMAND ${MILLSTEAD_NODE} "${web_tests}/run.mjs" page)
+set_tests_properties(web_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK browser)
