@@ -25,7 +25,7 @@ void JumpTween::Write(const Vec3& v) const {
 
 void JumpTween::Begin() {
     from = Read();
-    to = relative ? from + end : end;
+    to = timing.relative ? from + end : end;
 }
 
 void JumpTween::Restore() {
@@ -101,7 +101,8 @@ ShakeTween::ShakeTween(Transform& t, TransformChannel channel, const Vec3& stren
 void ShakeTween::Begin() {
     OffsetTween::Begin();
     // vibrato is swings per second; a shake always swings at least twice.
-    const int swings = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
+    const int swings =
+        std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * clock.duration)));
     points.assign(1, Vec3{0});
     Vec3 direction = math::Normalized(
         Vec3{random->Range(-1.0f, 1.0f), random->Range(-1.0f, 1.0f), random->Range(-1.0f, 1.0f)});

@@ -85,18 +85,18 @@ void RunTweenCallback(const std::function<void()>& callback) {
 
 void TweenNode::RenderPlaced(float time) {
     const float length = LoopDuration();
-    const int count = loops > 1 ? loops : 1;
+    const int count = timing.loops > 1 ? timing.loops : 1;
     if (length <= 0) {
         Render(count - 1, 0);
         return;
     }
     int index = std::min(static_cast<int>(std::floor(time / length)), count - 1);
     float local = time - static_cast<float>(index) * length;
-    if (index > loop) {
+    if (index > timing.loop) {
         // Let the finished loops end properly before the next one begins.
-        Render(loop, length);
-        while (loop < index) {
-            ++loop;
+        Render(timing.loop, length);
+        while (timing.loop < index) {
+            ++timing.loop;
             LoopRestarted();
         }
     }
@@ -104,12 +104,12 @@ void TweenNode::RenderPlaced(float time) {
 }
 
 void Tweener::Render(int loopIndex, float time) {
-    const float linear = LoopProgress(time, duration, loopType == LoopType::Yoyo && loopIndex % 2 == 1);
-    Apply(Evaluate(ease, linear), linear);
+    const float linear = LoopProgress(time, clock.duration, IsBackwards(timing.loopType, loopIndex));
+    Apply(Evaluate(clock.ease, linear), linear);
 }
 
 void SequenceNode::Place(float at, TweenNode& child) {
-    at += child.delay;
+    at += child.timing.delay;
     parts.push_back({at, &child, {}, false});
     child.parent = this;
     end = std::max(end, at + child.PlacedDuration());
@@ -158,7 +158,7 @@ void SequenceNode::SortParts() {
 // After a callback: killed, or a target destroyed at once, so the parts after
 // it must not touch it.
 bool SequenceNode::Stopped() const {
-    return state == State::Done || TargetGone();
+    return timing.state == TweenState::Done || TargetGone();
 }
 
 void SequenceNode::Render(int, float time) {
@@ -182,10 +182,7 @@ void SequenceNode::Render(int, float time) {
             continue;
         }
         TweenNode& child = *part.child;
-        if (!child.started) {
-            child.started = true;
-            child.Begin();
-        }
+        child.StartOnce();
         const float local = atEnd ? child.PlacedDuration() : time - part.at;
         if (local >= child.PlacedDuration() - TweenEndTolerance) {
             child.RenderPlaced(child.PlacedDuration());
@@ -204,7 +201,7 @@ void SequenceNode::LoopRestarted() {
     for (Part& p : parts) {
         p.done = false;
         if (p.child != nullptr) {
-            p.child->loop = 0;
+            p.child->timing.loop = 0;
         }
     }
 }
@@ -212,7 +209,7 @@ void SequenceNode::LoopRestarted() {
 void SequenceNode::Restore() {
     SortParts();
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-        if (it->child != nullptr && it->child->started) {
+        if (it->child != nullptr && it->child->timing.started) {
             it->child->Restore();
         }
     }

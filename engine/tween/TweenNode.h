@@ -27,10 +27,45 @@ inline float LoopProgress(float time, float duration, bool backwards) {
     return backwards ? 1 - linear : linear;
 }
 
+// Where a tween is in its life. Placed: a pooled tween handed to a
+// sequence, which now runs it as a node.
+enum class TweenState : uint8_t { Active, Completing, Done, Placed };
+
+namespace tweenflag {
+constexpr uint8_t Playing = 1; // started and running: the frame loop may step it
+constexpr uint8_t Unscaled = 2;
+constexpr uint8_t Backwards = 4; // on a yoyo's way back
+constexpr uint8_t Tracked = 8;   // its target's destruction ends it
+} // namespace tweenflag
+
+// What a frame reads of every tween: the clock of the current loop and how
+// it maps to progress. Pooled tweens keep it in their hot array.
+struct TweenClock {
+    float time = 0; // into the current loop
+    float duration = 0;
+    Ease ease = Ease::OutQuad;
+    uint8_t flags = 0;
+};
+
+// The rest of a tween's timing and options, read only to start, loop or end.
+struct TweenTiming {
+    float delay = 0;
+    float delayElapsed = 0;
+    int loops = 1; // -1: endless
+    int loop = 0;
+    LoopType loopType = LoopType::Restart;
+    TweenState state = TweenState::Active;
+    bool relative = false;
+    bool started = false;
+    bool delayDone = false;
+};
+
+inline bool IsBackwards(LoopType type, int loop) {
+    return type == LoopType::Yoyo && loop % 2 == 1;
+}
+
 class TweenNode {
 public:
-    enum class State { Active, Completing, Done };
-
     TweenNode() = default;
     TweenNode(const TweenNode&) = delete;
     TweenNode& operator=(const TweenNode&) = delete;
@@ -41,32 +76,21 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 
-    // Options.
     TweenTarget target;
-    float duration = 0;
-    float delay = 0;
-    Ease ease = Ease::OutQuad;
-    int loops = 1; // -1: endless
-    LoopType loopType = LoopType::Restart;
-    bool unscaled = false;
-    bool relative = false;
+    TweenClock clock;
+    TweenTiming timing;
     std::function<void()> onComplete;
 
-    // Run state, driven by the service.
     uint64_t id = 0;
     uint64_t serial = 0;         // creation order among all tweens
     TweenNode* parent = nullptr; // the sequence that holds this node
-    State state = State::Active;
-    bool started = false;
-    bool delayDone = false;
-    float delayElapsed = 0;
-    int loop = 0;
-    float loopTime = 0;
 
     // One loop's length.
-    virtual float LoopDuration() const { return duration; }
+    virtual float LoopDuration() const { return clock.duration; }
     // Length inside a sequence: finite loops count, endless ones play once.
-    float PlacedDuration() const { return LoopDuration() * static_cast<float>(loops > 1 ? loops : 1); }
+    float PlacedDuration() const {
+        return LoopDuration() * static_cast<float>(timing.loops > 1 ? timing.loops : 1);
+    }
     // Reads the start values; called once, after the delay.
     virtual void Begin() {}
     // Shows loop `loopIndex` at `time` (0..LoopDuration()).
@@ -81,6 +105,13 @@ public:
 
     // Shows the node at `time` since its placement start (loops included).
     void RenderPlaced(float time);
+    // Starts it (reads its start values) unless it has started already.
+    void StartOnce() {
+        if (!timing.started) {
+            timing.started = true;
+            Begin();
+        }
+    }
 };
 
 // Runs a callback, logging instead of propagating anything it throws.
@@ -98,7 +129,7 @@ protected:
 
 class SequenceNode : public TweenNode {
 public:
-    SequenceNode() { ease = Ease::Linear; }
+    SequenceNode() { clock.ease = Ease::Linear; }
 
     void Append(TweenNode& child);
     void Join(TweenNode& child);

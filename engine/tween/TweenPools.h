@@ -15,28 +15,15 @@
 
 namespace engine {
 
-namespace tweenflag {
-constexpr uint8_t Playing = 1; // started and running: the frame loop may step it
-constexpr uint8_t Unscaled = 2;
-constexpr uint8_t Backwards = 4; // on a yoyo's way back
-constexpr uint8_t Tracked = 8;   // its target's destruction ends it
-} // namespace tweenflag
-
-// Placed: handed to a sequence, which now runs it as a node.
-enum class PooledState : uint8_t { Active, Completing, Done, Placed };
-
 template <class T> struct PooledTween {
     uint64_t serial = 0; // creation order among all tweens
-    float time = 0;      // into the current loop
-    float duration = 0;
+    TweenClock clock;
     T from{};
     T to{};
-    Ease ease = Ease::OutQuad;
-    uint8_t flags = 0;
     ValueWriter<T> write;
     std::weak_ptr<const void> life;
 
-    bool TargetGone() const { return (flags & tweenflag::Tracked) != 0 && life.expired(); }
+    bool TargetGone() const { return (clock.flags & tweenflag::Tracked) != 0 && life.expired(); }
 };
 
 template <class T> struct PooledSetup {
@@ -46,15 +33,7 @@ template <class T> struct PooledSetup {
     const void* key = nullptr;
     uint32_t slot = 0;
     uint32_t callback = 0; // 1 + index into the callbacks; 0: none
-    float delay = 0;
-    float delayElapsed = 0;
-    int loops = 1; // -1: endless
-    int loop = 0;
-    LoopType loopType = LoopType::Restart;
-    PooledState state = PooledState::Active;
-    bool relative = false;
-    bool started = false;
-    bool delayDone = false;
+    TweenTiming timing;
 };
 
 template <class T> struct TweenPool {

@@ -20,12 +20,90 @@ uint32_t GenerationOf(uint64_t id) {
     return static_cast<uint32_t>(id >> 32);
 }
 
-bool Backwards(LoopType type, int loop) {
-    return type == LoopType::Yoyo && loop % 2 == 1;
+void SetFlag(uint8_t& flags, uint8_t flag, bool on) {
+    flags = on ? flags | flag : flags & ~flag;
 }
 
-template <class T> constexpr bool IsPool = false;
-template <class T> constexpr bool IsPool<TweenPool<T>> = true;
+// One tween as the clock sees it. A pooled tween is its pool and index,
+// looked up again on every use: accessors and callbacks may add tweens,
+// which may move the arrays.
+template <class T> class PooledRef {
+public:
+    PooledRef(TweenPools& pools, TweenPool<T>& pool, size_t i) : pools(&pools), pool(&pool), i(i) {}
+
+    TweenClock& clock() const { return pool->run[i].clock; }
+    TweenTiming& timing() const { return pool->setup[i].timing; }
+    bool TopLevel() const { return true; }
+    bool Drives(const void* key) const { return pool->setup[i].key == key; }
+    bool TargetGone() const { return pool->run[i].TargetGone(); }
+    float Length() const { return clock().duration; }
+    void Begin() const {
+        const T from = pool->setup[i].read();
+        PooledTween<T>& run = pool->run[i];
+        const PooledSetup<T>& setup = pool->setup[i];
+        run.from = from;
+        run.to = setup.timing.relative ? tweenmath::Offset(from, setup.end) : setup.end;
+    }
+    void Render(int loopIndex, float time) const {
+        const PooledTween<T>& run = pool->run[i];
+        const bool backwards = IsBackwards(pool->setup[i].timing.loopType, loopIndex);
+        const float linear = LoopProgress(time, run.clock.duration, backwards);
+        run.write(tweenmath::At(run.from, run.to, Evaluate(run.clock.ease, linear)));
+    }
+    // The loop's direction is in the clock's flags already.
+    void LoopRestarted() const {}
+    void Restore() const { pool->run[i].write(pool->run[i].from); }
+    void RunCallback() const { RunTweenCallback(pools->TakeCallback(pool->setup[i].callback)); }
+    void SetCallback(std::function<void()> callback) const {
+        uint32_t& handle = pool->setup[i].callback;
+        if (handle != 0) {
+            pools->callbacks[handle - 1] = std::move(callback);
+        } else {
+            handle = pools->KeepCallback(std::move(callback));
+        }
+    }
+    void Ended() const { ++pool->ended; }
+
+    TweenPool<T>& Pool() const { return *pool; }
+    size_t Index() const { return i; }
+
+private:
+    TweenPools* pools;
+    TweenPool<T>* pool;
+    size_t i;
+};
+
+class NodeRef {
+public:
+    explicit NodeRef(TweenNode& node) : node(&node) {}
+
+    TweenClock& clock() const { return node->clock; }
+    TweenTiming& timing() const { return node->timing; }
+    bool TopLevel() const { return node->parent == nullptr; }
+    bool Drives(const void* key) const { return node->Drives(key); }
+    bool TargetGone() const { return node->TargetGone(); }
+    float Length() const { return node->LoopDuration(); }
+    void Begin() const { node->Begin(); }
+    void Render(int loopIndex, float time) const { node->Render(loopIndex, time); }
+    void LoopRestarted() const { node->LoopRestarted(); }
+    void Restore() const { node->Restore(); }
+    void RunCallback() const { RunTweenCallback(node->onComplete); }
+    void SetCallback(std::function<void()> callback) const { node->onComplete = std::move(callback); }
+    void Ended() const {}
+
+    TweenNode& Node() const { return *node; }
+
+private:
+    TweenNode* node;
+};
+
+template <class R> constexpr bool IsNode = std::is_same_v<R, NodeRef>;
+
+// A tween a walk may act on: not over, and not a part of a sequence (its
+// sequence acts for it).
+template <class R> bool Live(const R& r) {
+    return r.TopLevel() && r.timing().state == TweenState::Active;
+}
 
 } // namespace
 
@@ -100,12 +178,12 @@ private:
     const TweenService& service;
 };
 
-template <class Pooled, class OnNode> void TweenService::WalkInOrder(Pooled&& onPooled, OnNode&& onNode) {
+template <class F> void TweenService::WalkInOrder(F&& visit) {
     OrderedWalk walk(*this);
     auto runOf = [&](auto& pool, size_t& i, size_t end, uint64_t stopAt) {
         // Indexed, not iterated: a callback may add tweens and move the arrays.
         for (; i < end && pool.run[i].serial < stopAt; ++i) {
-            onPooled(pool, i);
+            visit(PooledRef(*pools, pool, i));
         }
     };
     int kind = 0;
@@ -128,7 +206,7 @@ template <class Pooled, class OnNode> void TweenService::WalkInOrder(Pooled&& on
             break;
         default:
             for (; i < end && running[i]->serial < stopAt; ++i) {
-                onNode(*running[i]);
+                visit(NodeRef(*running[i]));
             }
             break;
         }
@@ -184,10 +262,10 @@ Tween TweenService::Start(ValueAccess<T> access, const T& end, float duration, T
 
     PooledTween<T>& run = pool.run.emplace_back();
     run.serial = nextSerial++;
-    run.duration = std::max(duration, 0.0f);
+    run.clock.duration = std::max(duration, 0.0f);
     run.write = access.write;
     run.life = std::move(target.life);
-    run.flags = target.tracked ? tweenflag::Tracked : 0;
+    run.clock.flags = target.tracked ? tweenflag::Tracked : 0;
 
     PooledSetup<T>& setup = pool.setup.emplace_back();
     setup.end = end;
@@ -204,7 +282,7 @@ template Tween TweenService::Start(ValueAccess<Quat>, const Quat&, float, TweenT
 template Tween TweenService::Start(ValueAccess<engine::Color>, const engine::Color&, float, TweenTarget);
 
 Tween TweenService::Make(std::unique_ptr<TweenNode> node, float duration, TweenTarget target) {
-    node->duration = std::max(duration, 0.0f);
+    node->clock.duration = std::max(duration, 0.0f);
     node->target = std::move(target);
     return AddNode(std::move(node));
 }
@@ -350,7 +428,7 @@ TweenSequence TweenService::Sequence() {
     return TweenSequence(*this, t.id(), life);
 }
 
-// ---- Running pooled tweens ----
+// ---- Running ----
 
 // The frame loop's common case inline; anything else (a delay, the start, a
 // loop's or the tween's end, a gone target) goes the long way.
@@ -358,244 +436,151 @@ template <class T>
 [[gnu::always_inline]] inline void TweenService::Step(TweenPool<T>& pool, size_t i, float scaled,
                                                       float real) {
     PooledTween<T>& t = pool.run[i];
-    const float dt = (t.flags & tweenflag::Unscaled) != 0 ? real : scaled;
-    const float time = t.time + dt;
-    if ((t.flags & tweenflag::Playing) == 0 || time >= t.duration - EndTolerance || t.TargetGone()) {
-        Advance(pool, i, dt);
+    TweenClock& clock = t.clock;
+    const float dt = (clock.flags & tweenflag::Unscaled) != 0 ? real : scaled;
+    const float time = clock.time + dt;
+    if ((clock.flags & tweenflag::Playing) == 0 || time >= clock.duration - EndTolerance || t.TargetGone()) {
+        Advance(PooledRef(*pools, pool, i), dt);
         return;
     }
-    t.time = time;
+    clock.time = time;
     // Short of the loop's end, and the duration is above zero (a zero one
     // never plays): LoopProgress comes down to this.
-    float linear = std::clamp(time / t.duration, 0.0f, 1.0f);
-    if ((t.flags & tweenflag::Backwards) != 0) {
+    float linear = std::clamp(time / clock.duration, 0.0f, 1.0f);
+    if ((clock.flags & tweenflag::Backwards) != 0) {
         linear = 1 - linear;
     }
-    t.write(tweenmath::At(t.from, t.to, Evaluate(t.ease, linear)));
+    t.write(tweenmath::At(t.from, t.to, Evaluate(clock.ease, linear)));
 }
-
-// As Advance for nodes. Indexed throughout: user accessors and callbacks may
-// add tweens, which may move the arrays. Out of line, so the frame loop stays small.
-template <class T> [[gnu::noinline]] void TweenService::Advance(TweenPool<T>& pool, size_t i, float dt) {
-    if (pool.setup[i].state != PooledState::Active) {
-        return;
-    }
-    if (pool.run[i].TargetGone()) {
-        Finish(pool, i, false);
-        return;
-    }
-    {
-        PooledSetup<T>& setup = pool.setup[i];
-        if (!setup.delayDone) {
-            setup.delayElapsed += dt;
-            if (setup.delayElapsed < setup.delay - EndTolerance) {
-                return;
-            }
-            dt = std::max(setup.delayElapsed - setup.delay, 0.0f);
-            setup.delayDone = true;
-        }
-    }
-    if (!pool.setup[i].started) {
-        Begin(pool, i);
-    }
-    const float length = pool.run[i].duration;
-    if (length <= 0) {
-        Render(pool, i, std::max(pool.setup[i].loops - 1, 0), 0);
-        if (pool.setup[i].state != PooledState::Done) {
-            Finish(pool, i, true);
-        }
-        return;
-    }
-    pool.run[i].time += dt;
-    while (pool.run[i].time >= length - EndTolerance) {
-        const PooledSetup<T>& setup = pool.setup[i];
-        const bool last = setup.loops >= 0 && setup.loop + 1 >= setup.loops;
-        Render(pool, i, setup.loop, length);
-        if (pool.setup[i].state == PooledState::Done) {
-            return;
-        }
-        if (last) {
-            Finish(pool, i, true);
-            return;
-        }
-        PooledTween<T>& run = pool.run[i];
-        PooledSetup<T>& s = pool.setup[i];
-        run.time = std::max(run.time - length, 0.0f);
-        // Endless loops only need the parity of their count.
-        s.loop = s.loops < 0 ? (s.loop + 1) % 2 : s.loop + 1;
-        run.flags = Backwards(s.loopType, s.loop) ? run.flags | tweenflag::Backwards
-                                                  : run.flags & ~tweenflag::Backwards;
-    }
-    Render(pool, i, pool.setup[i].loop, pool.run[i].time);
-}
-
-template <class T> void TweenService::Begin(TweenPool<T>& pool, size_t i) {
-    pool.setup[i].started = true;
-    const T from = pool.setup[i].read();
-    PooledTween<T>& run = pool.run[i];
-    const PooledSetup<T>& setup = pool.setup[i];
-    run.from = from;
-    run.to = setup.relative ? tweenmath::Offset(from, setup.end) : setup.end;
-    if (setup.state == PooledState::Active) {
-        run.flags |= tweenflag::Playing;
-    }
-}
-
-template <class T> void TweenService::Render(TweenPool<T>& pool, size_t i, int loopIndex, float time) {
-    const PooledTween<T>& run = pool.run[i];
-    const float linear = LoopProgress(time, run.duration, Backwards(pool.setup[i].loopType, loopIndex));
-    run.write(tweenmath::At(run.from, run.to, Evaluate(run.ease, linear)));
-}
-
-template <class T> void TweenService::Finish(TweenPool<T>& pool, size_t i, bool complete) {
-    PooledSetup<T>& setup = pool.setup[i];
-    if (setup.state == PooledState::Done || setup.state == PooledState::Placed) {
-        return;
-    }
-    pool.run[i].flags &= ~tweenflag::Playing;
-    if (complete) {
-        setup.state = PooledState::Completing;
-        RunTweenCallback(pools->TakeCallback(setup.callback));
-    }
-    pool.setup[i].state = PooledState::Done;
-    ++pool.ended;
-    needSweep = true;
-}
-
-template <class T> void TweenService::CompleteNow(TweenPool<T>& pool, size_t i) {
-    if (pool.run[i].TargetGone()) {
-        Finish(pool, i, false);
-        return;
-    }
-    // Completing: a callback fired on the way must not find this tween again.
-    pool.setup[i].state = PooledState::Completing;
-    pool.setup[i].delayDone = true;
-    pool.run[i].flags &= ~tweenflag::Playing;
-    if (!pool.setup[i].started) {
-        Begin(pool, i);
-    }
-    const int loops = pool.setup[i].loops;
-    Render(pool, i, loops > 0 ? loops - 1 : 0, pool.run[i].duration);
-    if (pool.setup[i].state == PooledState::Completing) {
-        RunTweenCallback(pools->TakeCallback(pool.setup[i].callback));
-    }
-    pool.setup[i].state = PooledState::Done;
-    ++pool.ended;
-    needSweep = true;
-}
-
-template <class T> void TweenService::End(TweenPool<T>& pool, size_t i, bool complete) {
-    if (complete) {
-        CompleteNow(pool, i);
-    } else {
-        Finish(pool, i, false);
-    }
-}
-
-template <class T> void TweenService::Rewind(TweenPool<T>& pool, size_t i) {
-    if (pool.setup[i].started && !pool.run[i].TargetGone()) {
-        pool.run[i].write(pool.run[i].from);
-    }
-    Finish(pool, i, false);
-}
-
-// ---- Running ----
 
 void TweenService::FrameStep() {
     Busy busy(*this);
     const float scaled = world.time().deltaTime;
     const float real = world.time().unscaledDeltaTime;
     // Tweens made by callbacks during this step start with the next one.
-    WalkInOrder([&](auto& pool, size_t i) { Step(pool, i, scaled, real); },
-                [&](TweenNode& node) {
-                    if (node.parent == nullptr && node.state == TweenNode::State::Active) {
-                        Advance(node, node.unscaled ? real : scaled);
-                    }
-                });
+    WalkInOrder([&](auto r) {
+        if constexpr (IsNode<decltype(r)>) {
+            if (Live(r)) {
+                Advance(r, (r.clock().flags & tweenflag::Unscaled) != 0 ? real : scaled);
+            }
+        } else {
+            Step(r.Pool(), r.Index(), scaled, real);
+        }
+    });
 }
 
-void TweenService::Advance(TweenNode& node, float dt) {
-    if (node.TargetGone()) {
-        Finish(node, false);
+// Out of line, so the frame loop stays small.
+template <class R> [[gnu::noinline]] void TweenService::Advance(R r, float dt) {
+    if (r.timing().state != TweenState::Active) {
         return;
     }
-    if (!node.delayDone) {
-        node.delayElapsed += dt;
-        if (node.delayElapsed < node.delay - EndTolerance) {
-            return;
+    if (r.TargetGone()) {
+        Finish(r, false);
+        return;
+    }
+    {
+        TweenTiming& timing = r.timing();
+        if (!timing.delayDone) {
+            timing.delayElapsed += dt;
+            if (timing.delayElapsed < timing.delay - EndTolerance) {
+                return;
+            }
+            dt = std::max(timing.delayElapsed - timing.delay, 0.0f);
+            timing.delayDone = true;
         }
-        dt = std::max(node.delayElapsed - node.delay, 0.0f);
-        node.delayDone = true;
     }
-    if (!node.started) {
-        node.started = true;
-        node.Begin();
-    }
-    // A sequence's callback may destroy a target at once: then it ends quietly.
-    const float length = node.LoopDuration();
+    StartOnce(r);
+    // A callback on the way may destroy a target at once: then it ends quietly.
+    const float length = r.Length();
     if (length <= 0) {
-        node.Render(std::max(node.loops - 1, 0), 0);
-        Finish(node, !node.TargetGone());
+        r.Render(std::max(r.timing().loops - 1, 0), 0);
+        Finish(r, !r.TargetGone());
         return;
     }
-    node.loopTime += dt;
-    while (node.loopTime >= length - EndTolerance) {
-        const bool last = node.loops >= 0 && node.loop + 1 >= node.loops;
-        node.Render(node.loop, length);
-        if (node.state == TweenNode::State::Done) {
+    r.clock().time += dt;
+    while (r.clock().time >= length - EndTolerance) {
+        const bool last = r.timing().loops >= 0 && r.timing().loop + 1 >= r.timing().loops;
+        r.Render(r.timing().loop, length);
+        if (r.timing().state == TweenState::Done) {
             return;
         }
-        const bool gone = node.TargetGone();
+        const bool gone = r.TargetGone();
         if (last || gone) {
-            Finish(node, !gone);
+            Finish(r, !gone);
             return;
         }
-        node.loopTime = std::max(node.loopTime - length, 0.0f);
+        TweenClock& clock = r.clock();
+        TweenTiming& timing = r.timing();
+        clock.time = std::max(clock.time - length, 0.0f);
         // Endless loops only need the parity of their count.
-        node.loop = node.loops < 0 ? (node.loop + 1) % 2 : node.loop + 1;
-        node.LoopRestarted();
+        timing.loop = timing.loops < 0 ? (timing.loop + 1) % 2 : timing.loop + 1;
+        SetFlag(clock.flags, tweenflag::Backwards, IsBackwards(timing.loopType, timing.loop));
+        r.LoopRestarted();
     }
-    node.Render(node.loop, node.loopTime);
+    r.Render(r.timing().loop, r.clock().time);
 }
 
-void TweenService::Finish(TweenNode& node, bool complete) {
-    if (node.state == TweenNode::State::Done) {
+template <class R> void TweenService::StartOnce(R r) {
+    if (r.timing().started) {
         return;
     }
-    if (complete) {
-        node.state = TweenNode::State::Completing;
-        RunTweenCallback(node.onComplete);
+    r.timing().started = true;
+    r.Begin();
+    if (r.timing().state == TweenState::Active) {
+        r.clock().flags |= tweenflag::Playing;
     }
-    node.state = TweenNode::State::Done;
+}
+
+template <class R> void TweenService::Finish(R r, bool complete) {
+    const TweenState state = r.timing().state;
+    if (state == TweenState::Done || state == TweenState::Placed) {
+        return;
+    }
+    r.clock().flags &= ~tweenflag::Playing;
+    if (complete) {
+        r.timing().state = TweenState::Completing;
+        r.RunCallback();
+    }
+    MarkDone(r);
+}
+
+template <class R> void TweenService::MarkDone(R r) {
+    r.timing().state = TweenState::Done;
+    r.Ended();
     needSweep = true;
 }
 
-void TweenService::End(TweenNode& node, bool complete) {
+template <class R> void TweenService::CompleteNow(R r) {
+    if (r.TargetGone()) {
+        Finish(r, false);
+        return;
+    }
+    // Completing: a callback fired on the way must not find this tween again.
+    r.timing().state = TweenState::Completing;
+    r.timing().delayDone = true;
+    r.clock().flags &= ~tweenflag::Playing;
+    StartOnce(r);
+    const int loops = r.timing().loops;
+    r.Render(loops > 0 ? loops - 1 : 0, r.Length());
+    if (r.timing().state == TweenState::Completing && !r.TargetGone()) {
+        r.RunCallback();
+    }
+    MarkDone(r);
+}
+
+template <class R> void TweenService::End(R r, bool complete) {
     if (complete) {
-        CompleteNow(node);
+        CompleteNow(r);
     } else {
-        Finish(node, false);
+        Finish(r, false);
     }
 }
 
-void TweenService::CompleteNow(TweenNode& node) {
-    if (node.TargetGone()) {
-        Finish(node, false);
-        return;
+template <class R> void TweenService::RewindOne(R r) {
+    if (r.timing().started && !r.TargetGone()) {
+        r.Restore();
     }
-    // Completing: a callback fired on the way must not find this node again.
-    node.state = TweenNode::State::Completing;
-    node.delayDone = true;
-    if (!node.started) {
-        node.started = true;
-        node.Begin();
-    }
-    node.Render(node.loops > 0 ? node.loops - 1 : 0, node.LoopDuration());
-    if (node.state == TweenNode::State::Completing && !node.TargetGone()) {
-        RunTweenCallback(node.onComplete);
-    }
-    node.state = TweenNode::State::Done;
-    needSweep = true;
+    Finish(r, false);
 }
 
 int TweenService::Kill(const TweenTarget& target, bool complete) {
@@ -604,31 +589,20 @@ int TweenService::Kill(const TweenTarget& target, bool complete) {
     }
     Busy busy(*this);
     int count = 0;
-    WalkInOrder(
-        [&](auto& pool, size_t i) {
-            if (pool.setup[i].state == PooledState::Active && pool.setup[i].key == target.key) {
-                ++count;
-                End(pool, i, complete);
-            }
-        },
-        [&](TweenNode& node) {
-            if (node.parent == nullptr && node.state == TweenNode::State::Active && node.Drives(target.key)) {
-                ++count;
-                End(node, complete);
-            }
-        });
+    WalkInOrder([&](auto r) {
+        if (Live(r) && r.Drives(target.key)) {
+            ++count;
+            End(r, complete);
+        }
+    });
     return count;
 }
 
 void TweenService::Kill(uint64_t id, bool complete) {
     Busy busy(*this);
-    Edit(id, [&](auto& tween, size_t i) {
-        if constexpr (IsPool<std::decay_t<decltype(tween)>>) {
-            if (tween.setup[i].state == PooledState::Active) {
-                End(tween, i, complete);
-            }
-        } else if (tween.parent == nullptr && tween.state == TweenNode::State::Active) {
-            End(tween, complete);
+    Edit(id, [&](auto r) {
+        if (Live(r)) {
+            End(r, complete);
         }
     });
 }
@@ -639,32 +613,22 @@ int TweenService::Rewind(const TweenTarget& target) {
     }
     Busy busy(*this);
     std::vector<uint64_t> found;
-    WalkInOrder(
-        [&](auto& pool, size_t i) {
-            if (pool.setup[i].state == PooledState::Active && pool.setup[i].key == target.key) {
-                found.push_back(IdOf(pool.setup[i].slot));
+    WalkInOrder([&](auto r) {
+        if (Live(r) && r.Drives(target.key)) {
+            if constexpr (IsNode<decltype(r)>) {
+                found.push_back(r.Node().id);
+            } else {
+                found.push_back(IdOf(r.Pool().setup[r.Index()].slot));
             }
-        },
-        [&](TweenNode& node) {
-            if (node.parent == nullptr && node.state == TweenNode::State::Active && node.Drives(target.key)) {
-                found.push_back(node.id);
-            }
-        });
+        }
+    });
     // Newest first, so the oldest tween's start value is the one that stays.
     int count = 0;
     for (auto id = found.rbegin(); id != found.rend(); ++id) {
-        Edit(*id, [&](auto& tween, size_t i) {
-            if constexpr (IsPool<std::decay_t<decltype(tween)>>) {
-                if (tween.setup[i].state == PooledState::Active) {
-                    ++count;
-                    Rewind(tween, i);
-                }
-            } else if (tween.state == TweenNode::State::Active) {
+        Edit(*id, [&](auto r) {
+            if (r.timing().state == TweenState::Active) {
                 ++count;
-                if (tween.started && !tween.TargetGone()) {
-                    tween.Restore();
-                }
-                Finish(tween, false);
+                RewindOne(r);
             }
         });
     }
@@ -678,40 +642,36 @@ bool TweenService::IsTweening(const TweenTarget& target) const {
     bool found = false;
     pools->ForEach([&](const auto& pool) {
         found = found || std::any_of(pool.setup.begin(), pool.setup.end(), [&](const auto& setup) {
-                    return setup.state == PooledState::Active && setup.key == target.key;
+                    return setup.timing.state == TweenState::Active && setup.key == target.key;
                 });
     });
-    return found || std::any_of(running.begin(), running.end(), [&](const TweenNode* node) {
-               return node->parent == nullptr && node->state == TweenNode::State::Active &&
-                      node->Drives(target.key);
+    return found || std::any_of(running.begin(), running.end(), [&](TweenNode* node) {
+               return Live(NodeRef(*node)) && node->Drives(target.key);
            });
 }
 
 void TweenService::KillAll(bool complete) {
     Busy busy(*this);
-    WalkInOrder(
-        [&](auto& pool, size_t i) {
-            if (pool.setup[i].state == PooledState::Active) {
-                End(pool, i, complete);
-            }
-        },
-        [&](TweenNode& node) {
-            if (node.parent == nullptr && node.state == TweenNode::State::Active) {
-                End(node, complete);
-            }
-        });
+    WalkInOrder([&](auto r) {
+        if (Live(r)) {
+            End(r, complete);
+        }
+    });
 }
 
 int TweenService::activeCount() const {
+    auto notOver = [](TweenState state) {
+        return state == TweenState::Active || state == TweenState::Completing;
+    };
     size_t count = 0;
     pools->ForEach([&](const auto& pool) {
         count +=
-            static_cast<size_t>(std::count_if(pool.setup.begin(), pool.setup.end(), [](const auto& setup) {
-                return setup.state == PooledState::Active || setup.state == PooledState::Completing;
+            static_cast<size_t>(std::count_if(pool.setup.begin(), pool.setup.end(), [&](const auto& setup) {
+                return notOver(setup.timing.state);
             }));
     });
-    count += static_cast<size_t>(std::count_if(running.begin(), running.end(), [](const TweenNode* node) {
-        return node->parent == nullptr && node->state != TweenNode::State::Done;
+    count += static_cast<size_t>(std::count_if(running.begin(), running.end(), [&](const TweenNode* node) {
+        return node->parent == nullptr && notOver(node->timing.state);
     }));
     return static_cast<int>(count);
 }
@@ -726,8 +686,8 @@ template <class T> void TweenService::Compact(TweenPool<T>& pool) {
     size_t kept = 0;
     for (size_t i = 0; i < pool.size(); ++i) {
         PooledSetup<T>& setup = pool.setup[i];
-        if (setup.state == PooledState::Done || setup.state == PooledState::Placed) {
-            if (setup.state == PooledState::Done) {
+        if (setup.timing.state == TweenState::Done || setup.timing.state == TweenState::Placed) {
+            if (setup.timing.state == TweenState::Done) {
                 FreeSlot(setup.slot);
             }
             pools->TakeCallback(setup.callback);
@@ -755,7 +715,7 @@ void TweenService::Sweep() {
         if (node->parent != nullptr) {
             return true; // now part of a sequence
         }
-        if (node->state == TweenNode::State::Done) {
+        if (node->timing.state == TweenState::Done) {
             ended.push_back(node);
             return true;
         }
@@ -773,8 +733,8 @@ void TweenService::Free(TweenNode& node) {
 
 // ---- Handles ----
 
-// Calls edit(pool, index) for a pooled tween, edit(node, 0) for a node.
-template <class F> void TweenService::Edit(uint64_t id, F&& edit) {
+// Calls edit(ref) for the tween the id names, if it still exists.
+template <class F> void TweenService::Edit(uint64_t id, F&& edit) const {
     const Slot* slot = Resolve(id);
     if (slot == nullptr) {
         return;
@@ -782,121 +742,75 @@ template <class F> void TweenService::Edit(uint64_t id, F&& edit) {
     const size_t i = slot->index;
     switch (slot->kind) {
     case Kind::Float:
-        edit(pools->floats, i);
+        edit(PooledRef(*pools, pools->floats, i));
         break;
     case Kind::Vector:
-        edit(pools->vectors, i);
+        edit(PooledRef(*pools, pools->vectors, i));
         break;
     case Kind::Rotation:
-        edit(pools->rotations, i);
+        edit(PooledRef(*pools, pools->rotations, i));
         break;
     case Kind::Color:
-        edit(pools->colors, i);
+        edit(PooledRef(*pools, pools->colors, i));
         break;
     case Kind::Node:
-        edit(*slot->node, 0);
+        edit(NodeRef(*slot->node));
         break;
     case Kind::None:
         break;
     }
 }
 
-// Options may be set until the tween is over (a node also while it completes).
+// Options may be set until the tween is over (also while it completes).
 bool TweenService::IsActive(uint64_t id) const {
-    const Slot* slot = Resolve(id);
-    if (slot == nullptr) {
-        return false;
-    }
-    const size_t i = slot->index;
-    switch (slot->kind) {
-    case Kind::Float:
-        return pools->floats.setup[i].state <= PooledState::Completing;
-    case Kind::Vector:
-        return pools->vectors.setup[i].state <= PooledState::Completing;
-    case Kind::Rotation:
-        return pools->rotations.setup[i].state <= PooledState::Completing;
-    case Kind::Color:
-        return pools->colors.setup[i].state <= PooledState::Completing;
-    case Kind::Node:
-        return slot->node->state != TweenNode::State::Done;
-    case Kind::None:
-        break;
-    }
-    return false;
+    bool active = false;
+    Edit(id, [&](auto r) {
+        active = r.timing().state == TweenState::Active || r.timing().state == TweenState::Completing;
+    });
+    return active;
 }
 
-// Applies an option to a live tween: onNode(node) or onPooled(run, setup).
-template <class OnNode, class OnPooled>
-void TweenService::Configure(uint64_t id, OnNode&& onNode, OnPooled&& onPooled) {
-    if (!IsActive(id)) {
-        return;
+// Applies an option to a live tween.
+template <class F> void TweenService::Configure(uint64_t id, F&& option) {
+    if (IsActive(id)) {
+        Edit(id, std::forward<F>(option));
     }
-    Edit(id, [&](auto& tween, size_t i) {
-        if constexpr (IsPool<std::decay_t<decltype(tween)>>) {
-            onPooled(tween.run[i], tween.setup[i]);
-        } else {
-            onNode(tween);
-        }
-    });
 }
 
 void TweenService::SetDelay(uint64_t id, float seconds) {
     seconds = std::max(seconds, 0.0f);
-    Configure(
-        id, [&](TweenNode& node) { node.delay = seconds; },
-        [&](auto&, auto& setup) { setup.delay = seconds; });
+    Configure(id, [&](auto r) { r.timing().delay = seconds; });
 }
 
 void TweenService::SetEase(uint64_t id, Ease ease) {
-    Configure(
-        id, [&](TweenNode& node) { node.ease = ease; }, [&](auto& run, auto&) { run.ease = ease; });
+    Configure(id, [&](auto r) { r.clock().ease = ease; });
 }
 
 void TweenService::SetLoops(uint64_t id, int loops, LoopType type) {
     loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-    Configure(
-        id,
-        [&](TweenNode& node) {
-            node.loops = loops;
-            node.loopType = type;
-        },
-        [&](auto& run, auto& setup) {
-            setup.loops = loops;
-            setup.loopType = type;
-            run.flags = Backwards(type, setup.loop) ? run.flags | tweenflag::Backwards
-                                                    : run.flags & ~tweenflag::Backwards;
-        });
+    Configure(id, [&](auto r) {
+        TweenTiming& timing = r.timing();
+        timing.loops = loops;
+        timing.loopType = type;
+        SetFlag(r.clock().flags, tweenflag::Backwards, IsBackwards(type, timing.loop));
+    });
 }
 
 void TweenService::SetUnscaled(uint64_t id, bool unscaled) {
-    Configure(
-        id, [&](TweenNode& node) { node.unscaled = unscaled; },
-        [&](auto& run, auto&) {
-            run.flags = unscaled ? run.flags | tweenflag::Unscaled : run.flags & ~tweenflag::Unscaled;
-        });
+    Configure(id, [&](auto r) { SetFlag(r.clock().flags, tweenflag::Unscaled, unscaled); });
 }
 
 void TweenService::SetRelative(uint64_t id, bool relative) {
-    Configure(
-        id, [&](TweenNode& node) { node.relative = relative; },
-        [&](auto&, auto& setup) { setup.relative = relative; });
+    Configure(id, [&](auto r) { r.timing().relative = relative; });
 }
 
 void TweenService::SetOnComplete(uint64_t id, std::function<void()> callback) {
-    Configure(
-        id, [&](TweenNode& node) { node.onComplete = std::move(callback); },
-        [&](auto&, auto& setup) {
-            if (setup.callback != 0) {
-                pools->callbacks[setup.callback - 1] = std::move(callback);
-            } else {
-                setup.callback = pools->KeepCallback(std::move(callback));
-            }
-        });
+    Configure(id, [&](auto r) { r.SetCallback(std::move(callback)); });
 }
 
 SequenceNode* TweenService::FindSequence(uint64_t id) const {
     const Slot* slot = Resolve(id);
-    if (slot == nullptr || slot->kind != Kind::Node || slot->node->state == TweenNode::State::Done) {
+    if (slot == nullptr || slot->kind != Kind::Node || slot->node->timing.state == TweenState::Done) {
         return nullptr;
     }
     // Only Sequence() makes the ids sequence handles carry.
@@ -911,22 +825,16 @@ template <class T> std::unique_ptr<TweenNode> TweenService::TakeNode(TweenPool<T
     ValueAccess<T> access{setup.read, run.write, std::move(setup.held)};
     auto node = std::make_unique<ValueTween<T>>(std::move(access), setup.end);
     node->target.key = setup.key;
-    node->target.tracked = (run.flags & tweenflag::Tracked) != 0;
+    node->target.tracked = (run.clock.flags & tweenflag::Tracked) != 0;
     node->target.life = std::move(run.life);
-    node->duration = run.duration;
-    node->delay = setup.delay;
-    node->ease = run.ease;
-    node->loops = setup.loops;
-    node->loopType = setup.loopType;
-    node->unscaled = (run.flags & tweenflag::Unscaled) != 0;
-    node->relative = setup.relative;
+    node->clock = run.clock;
+    node->clock.flags &= tweenflag::Unscaled;
+    node->timing = setup.timing;
     node->onComplete = pools->TakeCallback(setup.callback);
     node->serial = run.serial;
-    node->delayDone = setup.delayDone;
-    node->delayElapsed = setup.delayElapsed;
     node->id = IdOf(setup.slot);
-    setup.state = PooledState::Placed;
-    run.flags = 0;
+    setup.timing.state = TweenState::Placed;
+    run.clock.flags = 0;
     ++pool.ended;
     needSweep = true;
     return node;
@@ -940,16 +848,18 @@ void TweenService::Place(uint64_t sequenceId, uint64_t childId, SequencePlacemen
     }
     Slot& slot = slots[SlotOf(childId)];
     TweenNode* child = nullptr;
-    Edit(childId, [&](auto& tween, size_t i) {
-        if constexpr (IsPool<std::decay_t<decltype(tween)>>) {
-            if (tween.setup[i].state == PooledState::Active && !tween.setup[i].started) {
-                slot.node = TakeNode(tween, i);
-                slot.kind = Kind::Node;
-                child = slot.node.get();
+    Edit(childId, [&](auto r) {
+        if (r.timing().state != TweenState::Active || r.timing().started) {
+            return;
+        }
+        if constexpr (IsNode<decltype(r)>) {
+            if (&r.Node() != sequence && r.TopLevel()) {
+                child = &r.Node();
             }
-        } else if (&tween != sequence && tween.parent == nullptr && !tween.started &&
-                   tween.state == TweenNode::State::Active) {
-            child = &tween;
+        } else {
+            slot.node = TakeNode(r.Pool(), r.Index());
+            slot.kind = Kind::Node;
+            child = slot.node.get();
         }
     });
     if (child == nullptr) {

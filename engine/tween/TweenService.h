@@ -143,25 +143,23 @@ private:
         return (static_cast<uint64_t>(slots[slot].generation) << 32) | slot;
     }
     const Slot* Resolve(uint64_t id) const;
-    template <class F> void Edit(uint64_t id, F&& edit);
-    template <class OnNode, class OnPooled> void Configure(uint64_t id, OnNode&& onNode, OnPooled&& onPooled);
-    template <class Pooled, class OnNode> void WalkInOrder(Pooled&& onPooled, OnNode&& onNode);
+    // Each calls its function with a reference to one tween, pooled or a
+    // node, through which the clock below runs both kinds alike.
+    template <class F> void Edit(uint64_t id, F&& edit) const;
+    template <class F> void Configure(uint64_t id, F&& option);
+    template <class F> void WalkInOrder(F&& visit);
 
     template <class T> void Step(TweenPool<T>& pool, size_t i, float scaled, float real);
-    template <class T> void Advance(TweenPool<T>& pool, size_t i, float dt);
-    template <class T> void Begin(TweenPool<T>& pool, size_t i);
-    template <class T> void Render(TweenPool<T>& pool, size_t i, int loopIndex, float time);
-    template <class T> void Finish(TweenPool<T>& pool, size_t i, bool complete);
-    template <class T> void CompleteNow(TweenPool<T>& pool, size_t i);
-    template <class T> void End(TweenPool<T>& pool, size_t i, bool complete);
-    template <class T> void Rewind(TweenPool<T>& pool, size_t i);
+    template <class R> void Advance(R r, float dt);
+    template <class R> void StartOnce(R r);
+    template <class R> void Finish(R r, bool complete);
+    template <class R> void MarkDone(R r);
+    template <class R> void CompleteNow(R r);
+    template <class R> void End(R r, bool complete);
+    template <class R> void RewindOne(R r);
     template <class T> std::unique_ptr<TweenNode> TakeNode(TweenPool<T>& pool, size_t i);
     template <class T> void Compact(TweenPool<T>& pool);
 
-    void Advance(TweenNode& node, float dt);
-    void Finish(TweenNode& node, bool complete);
-    void CompleteNow(TweenNode& node);
-    void End(TweenNode& node, bool complete);
     void Sweep();
     void Free(TweenNode& node);
     void FreeSlot(uint32_t slot);

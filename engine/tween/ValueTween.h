@@ -14,7 +14,7 @@ public:
 
     void Begin() override {
         from = access.read();
-        to = relative ? tweenmath::Offset(from, end) : end;
+        to = timing.relative ? tweenmath::Offset(from, end) : end;
     }
     void Restore() override { access.write(from); }
 

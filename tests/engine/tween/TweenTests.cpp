@@ -457,3 +457,79 @@ TEST_F(TweenTest, HandlesKeepTheirTweenWhileOthersEndAndAreFreed) {
 }
 
 } // namespace
+
+// One clock runs pooled tweens and nodes: the same options must give the
+// same values and callbacks whichever storage a tween has. A move is pooled;
+// a jump of height 0 is a node that moves the same way.
+TEST(TweenClockTest, PooledTweensAndNodesKeepTheSameTime) {
+    struct Case {
+        const char* name;
+        float duration;
+        float delay;
+        int loops;
+        LoopType loopType;
+        bool relative;
+        bool unscaled;
+        // After this many frames: 1 kill, 2 kill completing, 3 rewind.
+        int stopAt;
+        int stop;
+    };
+    const Case cases[] = {
+        {"plain", 1.0f, 0, 1, LoopType::Restart, false, false, 0, 0},
+        {"delay", 0.5f, 0.35f, 1, LoopType::Restart, false, false, 0, 0},
+        {"zero duration", 0, 0, 1, LoopType::Restart, false, false, 0, 0},
+        {"zero duration after a delay", 0, 0.2f, 3, LoopType::Restart, false, false, 0, 0},
+        {"restart loops", 0.3f, 0, 3, LoopType::Restart, false, false, 0, 0},
+        {"yoyo loops", 0.3f, 0.1f, 4, LoopType::Yoyo, false, false, 0, 0},
+        {"endless yoyo", 0.25f, 0, -1, LoopType::Yoyo, false, false, 0, 0},
+        {"relative", 0.4f, 0, 2, LoopType::Yoyo, true, false, 0, 0},
+        {"unscaled under a stopped clock", 0.5f, 0.1f, 1, LoopType::Restart, false, true, 0, 0},
+        {"killed mid-way", 1.0f, 0, 1, LoopType::Restart, false, false, 4, 1},
+        {"completed mid-way", 0.5f, 0, 3, LoopType::Yoyo, false, false, 4, 2},
+        {"completed during the delay", 0.5f, 0.5f, 1, LoopType::Restart, true, false, 2, 2},
+        {"rewound mid-loop", 0.5f, 0, 3, LoopType::Restart, false, false, 7, 3},
+    };
+    const Vec3 end{2, 4, -6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        TweenService& tweens = world.GetService<TweenService>();
+        Transform& pooled = world.scene().CreateObject("Pooled").transform();
+        Transform& node = world.scene().CreateObject("Node").transform();
+        pooled.SetPosition({1, 1, 1});
+        node.SetPosition({1, 1, 1});
+        int pooledDone = 0, nodeDone = 0;
+        auto options = [&](Tween t, int& done) {
+            t.SetEase(Ease::InOutQuad)
+                .SetDelay(c.delay)
+                .SetLoops(c.loops, c.loopType)
+                .SetRelative(c.relative)
+                .SetUpdate(c.unscaled)
+                .OnComplete([&done] { ++done; });
+            return t;
+        };
+        Tween a = options(tweens.Move(pooled, end, c.duration), pooledDone);
+        Tween b = options(tweens.Jump(node, end, 0, 1, c.duration), nodeDone);
+        if (c.unscaled) {
+            Time::SetTimeScale(0);
+        }
+        for (int frame = 1; frame <= 40; ++frame) {
+            world.Tick(0.07f);
+            if (frame == c.stopAt) {
+                if (c.stop == 3) {
+                    EXPECT_EQ(tweens.Rewind(pooled), 1) << c.name;
+                    EXPECT_EQ(tweens.Rewind(node), 1) << c.name;
+                } else {
+                    a.Kill(c.stop == 2);
+                    b.Kill(c.stop == 2);
+                }
+            }
+            ExpectNear(pooled.position(), node.position());
+            EXPECT_EQ(pooledDone, nodeDone) << c.name << ", frame " << frame;
+            EXPECT_EQ(a.IsActive(), b.IsActive()) << c.name << ", frame " << frame;
+            EXPECT_EQ(tweens.IsTweening(pooled), tweens.IsTweening(node)) << c.name << ", frame " << frame;
+        }
+        Time::SetTimeScale(1);
+        EXPECT_LE(pooledDone, 1) << c.name;
+    }
+}
