@@ -44,7 +44,7 @@ export async function serve(root) {
     };
 }
 
-export async function launch() {
+export async function launch(device = PHONE) {
     const executablePath = findChromium();
     if (!executablePath) {
         throw new Error("chromium is not on the PATH (scripts/setup installs it)");
@@ -72,7 +72,7 @@ export async function launch() {
         executablePath,
         headless: true,
         args,
-        ...PHONE,
+        ...device,
     });
     const close = async () => {
         await context.close();

@@ -1,0 +1,251 @@
+// The game itself in the page (build/web), played by touch in headless
+// chromium, against the native build of the same tree: the first frames look
+// like the native window's, a drag on the joystick walks, a tap claims a
+// reward, the bot's first five missions played through the page's input end in
+// the native headless state, and the stored data folder carries the game over
+// a reload (and a damaged copy is treated as the desktop treats it).
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { PHONE, dump, launch, openGame, serve, step } from "./harness.mjs";
+import { parseScript, replayInPage } from "./replay.mjs";
+
+const webDir = process.env.MILLSTEAD_WEB_DIR;
+const native = process.env.MILLSTEAD_NATIVE;
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "millstead-web-game-"));
+// Native runs of a debug build with sanitizers: the leak report is about Mesa and X, not us.
+const nativeEnv = { ...process.env, ASAN_OPTIONS: "detect_leaks=0", SDL_AUDIODRIVER: "dummy" };
+const DT = Math.fround(1 / 60);
+
+let recording;
+let events;
+let browser;
+
+function runNative(args) {
+    const dataDir = fs.mkdtempSync(path.join(work, "data-"));
+    return execFileSync(native, [...args, "--data-dir", dataDir], {
+        env: nativeEnv,
+        encoding: "utf8",
+        maxBuffer: 64 << 20,
+        stdio: ["ignore", "pipe", "ignore"],
+    });
+}
+
+// Frames from the start until the frame that starts at `time` (the clock a
+// headless run keeps: the float frame time summed in double).
+function framesUntil(time) {
+    let t = 0;
+    let frames = 0;
+    while (t + 1e-9 < time) {
+        t += DT;
+        ++frames;
+    }
+    return frames;
+}
+
+before(async () => {
+    const file = path.join(work, "five-missions.txt");
+    runNative(["autoplay", "--until-mission", "5", "--record", file]);
+    recording = fs.readFileSync(file, "utf8");
+    events = parseScript(recording);
+    browser = await launch();
+});
+
+after(async () => {
+    await browser?.close();
+    fs.rmSync(work, { recursive: true, force: true });
+});
+
+async function freshPage(t, context = browser.context) {
+    const own = await serve(webDir);
+    const page = await context.newPage();
+    t.after(async () => {
+        await page.close();
+        await own.close();
+    });
+    return { page, url: own.url };
+}
+
+const replay = (page, list, frames, state) => page.evaluate(replayInPage, { events: list, frames, state });
+
+// Mean absolute difference per channel, and the share of pixels where some
+// channel differs by more than `far`, of two PNGs of the same size.
+function comparePngs(page, a, b, far) {
+    return page.evaluate(
+        async ([pa, pb, limit]) => {
+            const decode = async (b64) => createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+            const [ia, ib] = await Promise.all([decode(pa), decode(pb)]);
+            if (ia.width !== ib.width || ia.height !== ib.height) {
+                return { size: [ia.width, ia.height, ib.width, ib.height] };
+            }
+            const pixels = (image) => {
+                const c = new OffscreenCanvas(image.width, image.height).getContext("2d");
+                c.drawImage(image, 0, 0);
+                return c.getImageData(0, 0, image.width, image.height).data;
+            };
+            const [da, db] = [pixels(ia), pixels(ib)];
+            let sum = 0;
+            let farPixels = 0;
+            for (let i = 0; i < da.length; i += 4) {
+                let most = 0;
+                for (let c = 0; c < 3; ++c) {
+                    const d = Math.abs(da[i + c] - db[i + c]);
+                    sum += d;
+                    most = Math.max(most, d);
+                }
+                farPixels += most > limit ? 1 : 0;
+            }
+            const count = da.length / 4;
+            return { size: [ia.width, ia.height], mean: sum / (count * 3), farShare: farPixels / count };
+        },
+        [a.toString("base64"), b.toString("base64"), far],
+    );
+}
+
+test("the first mission's first frames look like the native window's", async (t) => {
+    const xvfb = spawnSync("sh", ["-c", "command -v xvfb-run"]).status === 0;
+    if (!xvfb) {
+        t.skip("no xvfb-run for the native window");
+        return;
+    }
+    const frames = 30;
+    const [width, height] = [Math.round(412 * 2.625), Math.round(915 * 2.625)];
+    const nativePng = path.join(work, "native.png");
+    const dataDir = fs.mkdtempSync(path.join(work, "data-"));
+    execFileSync("xvfb-run", ["-a", "-s", `-screen 0 ${width + 64}x${height + 64}x24`, native,
+        "--data-dir", dataDir, "--size", `${width}x${height}`, "--screenshot", nativePng, "--frames", String(frames)],
+    { env: nativeEnv, stdio: "ignore" });
+
+    const { page, url } = await freshPage(t);
+    await openGame(page, url);
+    await step(page, frames, DT);
+    const state = await dump(page);
+    assert.equal(state.game.mission.index, 0);
+    const pagePng = await page.screenshot({ scale: "device" });
+    fs.writeFileSync(path.join(work, "page.png"), pagePng);
+    const diff = await comparePngs(page, pagePng, fs.readFileSync(nativePng), 48);
+    console.log(`first frames, page vs native window: ${JSON.stringify(diff)}`);
+    assert.deepEqual(diff.size, [width, height]);
+    // Two software rasterizers (SwiftShader, llvmpipe) differ at edges and in
+    // filtering; a moved panel or a missing grove is far beyond these.
+    assert.ok(diff.mean < 6 && diff.farShare < 0.04, JSON.stringify(diff));
+});
+
+test("a touch drag on the joystick walks the player", async (t) => {
+    const { page, url } = await freshPage(t);
+    await openGame(page, url);
+    await step(page, 60, DT);
+    const before = await dump(page);
+    assert.equal(before.game.canMove, true);
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    await touch("touchStart", [{ x: 206, y: 760, id: 7 }]);
+    await step(page, 3, DT);
+    await touch("touchMove", [{ x: 206, y: 660, id: 7 }]);
+    await step(page, 60, DT);
+    await touch("touchEnd", []);
+    await step(page, 3, DT);
+    const moved = await dump(page);
+    const [dx, , dz] = moved.playerPosition.map((v, i) => v - before.playerPosition[i]);
+    assert.ok(Math.hypot(dx, dz) > 1, `moved ${Math.hypot(dx, dz)} m`);
+});
+
+test("a tap on the reward window's button claims the reward", async (t) => {
+    const { page, url } = await freshPage(t);
+    await openGame(page, url);
+    // The bot's walk up to its first tap, which is on the claim button.
+    const tap = events.findIndex((e) => e.action === "tap");
+    await replay(page, events.slice(0, tap), framesUntil(events[tap].time));
+    const open = await dump(page);
+    assert.ok(open.game.windows.includes("MissionReward"), JSON.stringify(open.game.windows));
+    const cdp = await page.context().newCDPSession(page);
+    const { x, y } = events[tap];
+    const point = { x: (x / 1080) * PHONE.viewport.width, y: (1 - y / 1920) * PHONE.viewport.height, id: 3 };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+    await step(page, 2, DT);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await step(page, 30, DT);
+    const claimed = await dump(page);
+    assert.equal(claimed.player.missionIndex, open.player.missionIndex + 1);
+    assert.ok(!claimed.game.windows.includes("MissionReward"));
+});
+
+test("the bot's first five missions through the page end as headless native; reload and damage", async (t) => {
+    // A smaller screen than the phone's keeps the software rasterizer's share down.
+    const small = await launch({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    t.after(() => small.close());
+    const { page, url } = await freshPage(t, small.context);
+    await openGame(page, url);
+    const frames = framesUntil(events.at(-1).time + 3);
+    await replay(page, events, frames);
+    const inPage = await dump(page);
+    const file = path.join(work, "replay.txt");
+    fs.writeFileSync(file, recording);
+    const headless = JSON.parse(
+        runNative(["--headless", "--input", file, "--frames", String(frames), "--size", "360x640", "--dump-state", "-"]),
+    );
+    assert.equal(inPage.player.missionIndex, 5);
+    assert.deepEqual(inPage, headless);
+
+    // Reload: the stored folder carries the game on.
+    await page.evaluate(() => window.millsteadPage.keeper.persist());
+    await page.reload();
+    await openGame(page, url);
+    await step(page, 2, DT);
+    const reloaded = await dump(page);
+    assert.deepEqual(reloaded.player, inPage.player);
+
+    // A saved record damaged in the stored copy: kept aside, a fresh game.
+    const damaged = await page.evaluate(async () => {
+        const { restoreDataFolder, storeDataFolder } = await import("./src/saves.js");
+        const files = await restoreDataFolder();
+        const store = files.find(([name]) => name.endsWith(".sqlite"));
+        const text = new TextDecoder("latin1").decode(store[1]);
+        // The longest run of Base64 is the saved record; one letter changed.
+        const run = [...text.matchAll(/[A-Za-z0-9+/]{200,}={0,2}/g)].sort((a, b) => b[0].length - a[0].length)[0];
+        const at = run.index + Math.floor(run[0].length / 2);
+        store[1][at] = store[1][at] === 65 ? 66 : 65;
+        await storeDataFolder(files);
+        return new TextDecoder("latin1").decode(store[1].subarray(run.index, run.index + run[0].length));
+    });
+    await page.reload();
+    await openGame(page, url);
+    await step(page, 2, DT);
+    const fresh = await dump(page);
+    assert.equal(fresh.player.missionIndex, 0);
+    await page.evaluate(() => window.millsteadPage.keeper.persist());
+    const keptAside = await page.evaluate(async (text) => {
+        const { restoreDataFolder } = await import("./src/saves.js");
+        const store = (await restoreDataFolder()).find(([name]) => name.endsWith(".sqlite"));
+        return new TextDecoder("latin1").decode(store[1]).includes(text);
+    }, damaged);
+    assert.equal(keptAside, true, "the damaged record is still in the store, under another key");
+});
+
+test("a stored database that is not one stops the game with the desktop's message, and is left as it was", async (t) => {
+    const { page, url } = await freshPage(t);
+    await openGame(page, url);
+    await step(page, 10, DT);
+    await page.evaluate(() => window.millsteadPage.keeper.persist());
+    const name = await page.evaluate(async () => {
+        const { restoreDataFolder, storeDataFolder } = await import("./src/saves.js");
+        const files = await restoreDataFolder();
+        const store = files.find(([n]) => n.endsWith(".sqlite"));
+        store[1] = new TextEncoder().encode("not a database at all");
+        await storeDataFolder(files);
+        return store[0];
+    });
+    await page.reload();
+    await page.waitForFunction(() => window.millsteadPage?.failure || window.millsteadPage?.ready);
+    const message = await page.evaluate(() => window.millsteadPage.failure ?? "");
+    assert.match(message, new RegExp(`${name.replace(".", "\\.")}.*damaged or not a database`));
+    const still = await page.evaluate(async (n) => {
+        const { restoreDataFolder } = await import("./src/saves.js");
+        const file = (await restoreDataFolder()).find(([f]) => f === n);
+        return new TextDecoder().decode(file[1]);
+    }, name);
+    assert.equal(still, "not a database at all");
+});
