@@ -1,23 +1,17 @@
 #include "render/Desktop.h"
 
 #include "engine/audio/AudioService.h"
-#include "engine/camera/Camera.h"
-#include "engine/core/Content.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "render/FrameStep.h"
 #include "render/InputDevices.h"
-#include "render/MeshPass.h"
-#include "render/SceneCollect.h"
 #include "render/Screenshot.h"
 #include "render/SdlAudio.h"
-#include "render/UiPass.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <epoxy/gl.h>
 #include <malloc.h>
 #include <memory>
 #include <stdexcept>
@@ -90,6 +84,77 @@ private:
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
+// The window and its GL 3.3 core context, the size chosen for the display.
+bool OpenWindow(const DesktopOptions& options, SdlSession& sdl) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "millstead: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    // Gamepads are optional: a machine without the subsystem still plays.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    int w = 0, h = 0;
+    ChooseWindowSize(options, w, h);
+    sdl.window = SDL_CreateWindow("Millstead", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (sdl.window == nullptr) {
+        std::fprintf(stderr, "millstead: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    sdl.context = SDL_GL_CreateContext(sdl.window);
+    if (sdl.context == nullptr) {
+        std::fprintf(stderr, "millstead: OpenGL 3.3 is not available: %s\n", SDL_GetError());
+        return false;
+    }
+    // Screenshots and profiles run as fast as they can; play waits for the display.
+    bool vsync = options.vsync && !options.screenshotPath && !options.profile;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    return true;
+}
+
+// Frame costs after the first ten frames (shaders and atlases warm up there).
+class Profile {
+public:
+    void Add(int frame, double tick, double drawAndSwap, double whole, int calls) {
+        if (frame == 10) {
+            cpuStart = CpuTimes::Now();
+        }
+        if (frame <= 10) {
+            return;
+        }
+        frames = frame - 10;
+        tickTime += tick;
+        drawTime += drawAndSwap;
+        frameTime += whole;
+        drawCalls = calls;
+    }
+    void Print(glm::vec2 screen) const {
+        if (frames <= 0) {
+            return;
+        }
+        double n = frames;
+        CpuTimes cpu = CpuTimes::Now();
+        std::printf(
+            "millstead: %d frames at %d x %d: %.2f ms per frame (tick %.2f ms, draw and swap %.2f ms), "
+            "%d draw calls, %.1f fps; cpu %.2f ms per frame (main thread %.2f ms)\n",
+            frames, static_cast<int>(screen.x), static_cast<int>(screen.y), frameTime / n * 1000,
+            tickTime / n * 1000, drawTime / n * 1000, drawCalls, n / frameTime,
+            (cpu.process - cpuStart.process) / n * 1000, (cpu.thread - cpuStart.thread) / n * 1000);
+    }
+
+private:
+    double tickTime = 0, drawTime = 0, frameTime = 0;
+    int drawCalls = 0, frames = 0;
+    CpuTimes cpuStart;
+};
+
 } // namespace
 
 bool DisplayAvailable() {
@@ -111,43 +176,13 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
     // kilobytes at the top of the heap; returning it to the system every time
     // costs page faults on the next frame.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlSession sdl;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "millstead: cannot open a window: %s\n", SDL_GetError());
+    if (!OpenWindow(options, sdl)) {
         return 1;
     }
-    // Gamepads are optional: a machine without the subsystem still plays.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-
-    int w = 0, h = 0;
-    ChooseWindowSize(options, w, h);
-    sdl.window = SDL_CreateWindow("Millstead", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (sdl.window == nullptr) {
-        std::fprintf(stderr, "millstead: cannot open a window: %s\n", SDL_GetError());
-        return 1;
-    }
-    sdl.context = SDL_GL_CreateContext(sdl.window);
-    if (sdl.context == nullptr) {
-        std::fprintf(stderr, "millstead: OpenGL 3.3 is not available: %s\n", SDL_GetError());
-        return 1;
-    }
-    // Screenshots and profiles run as fast as they can; play waits for the display.
-    bool vsync = options.vsync && !options.screenshotPath && !options.profile;
-    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-
-    std::unique_ptr<MeshPass> meshes;
-    std::unique_ptr<UiPass> ui;
+    std::unique_ptr<FrameStep> step;
     try {
-        meshes = std::make_unique<MeshPass>();
-        ui = std::make_unique<UiPass>();
+        step = std::make_unique<FrameStep>(world);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "millstead: renderer: %s\n", e.what());
         return 1;
@@ -166,19 +201,14 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
         SDL_GetWindowSize(sdl.window, &ww, &wh);
         SDL_GL_GetDrawableSize(sdl.window, &pw, &ph);
         devices.SetViewport(ww, wh, pw, ph);
-        world.SetScreenSize(std::max(pw, 1), std::max(ph, 1));
-        glViewport(0, 0, pw, ph);
+        step->Resize(pw, ph);
     };
     resize();
 
     Clock clock;
     double last = clock.Seconds();
-    double tickTime = 0, drawTime = 0, frameTime = 0;
-    int drawCalls = 0;
-    CpuTimes cpuStart;
+    Profile profile;
     int frame = 0;
-    std::vector<MeshDraw> items;
-    std::vector<ParticleDot> dots;
     bool saved = false;
     for (;;) {
         double frameStart = clock.Seconds();
@@ -199,41 +229,17 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
             options.beforeFrame(world, world.time().unscaledTime);
         }
         double now = clock.Seconds();
-        float dt =
-            options.fixedStep > 0 ? options.fixedStep : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        float dt = options.fixedStep > 0 ? options.fixedStep : FrameStep::ClampedDelta(now - last);
         last = now;
         double t0 = clock.Seconds();
-        world.Tick(dt);
-        double t1 = clock.Seconds();
-        if (world.quitRequested()) {
+        if (!step->Tick(dt)) {
             break;
         }
-
-        glm::vec2 screen = world.screenSize();
-        const engine::SceneSettings& look = world.content().sceneSettings();
-        engine::Camera* camera = engine::Camera::main();
-        CameraView view;
-        items.clear();
-        dots.clear();
-        if (camera != nullptr) {
-            view = ViewOf(*camera);
-            CollectMeshes(world, items);
-            CollectParticles(world, dots);
-        }
-        glClearColor(look.skyColor[0], look.skyColor[1], look.skyColor[2], 1);
-        glClearStencil(0);
-        // Where the ground fills the view, clearing the colour would only be painted over.
-        const bool covered = camera != nullptr && CoversView(items, view);
-        glClear((covered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        ui->BeginFrame();
-        if (camera != nullptr) {
-            meshes->Draw(items, view, look);
-            ui->DrawParticles(dots, view);
-            ui->DrawWorldSpace(world, view, screen);
-        }
-        ui->DrawScreenSpace(world, screen);
+        double t1 = clock.Seconds();
+        step->Draw();
         ++frame;
         bool lastFrame = options.frames > 0 && frame >= options.frames;
+        const glm::vec2 screen = world.screenSize();
         auto writePicture = [&](const std::string& path) {
             int pw = static_cast<int>(screen.x), ph = static_cast<int>(screen.y);
             if (!WritePng(path, pw, ph, ReadPixels(pw, ph))) {
@@ -256,29 +262,13 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
             saved = true;
         }
         SDL_GL_SwapWindow(sdl.window);
-        double t2 = clock.Seconds();
-        if (frame == 10) {
-            cpuStart = CpuTimes::Now();
-        }
-        if (frame > 10) { // after shaders and atlases have warmed up
-            tickTime += t1 - t0;
-            drawTime += t2 - t1;
-            frameTime += t2 - frameStart;
-            drawCalls = meshes->drawCalls() + ui->drawCalls();
-        }
+        profile.Add(frame, t1 - t0, clock.Seconds() - t1, clock.Seconds() - frameStart, step->drawCalls());
         if (lastFrame) {
             break;
         }
     }
-    if (options.profile && frame > 10) {
-        double n = frame - 10;
-        CpuTimes cpu = CpuTimes::Now();
-        std::printf(
-            "millstead: %d frames at %d x %d: %.2f ms per frame (tick %.2f ms, draw and swap %.2f ms), "
-            "%d draw calls, %.1f fps; cpu %.2f ms per frame (main thread %.2f ms)\n",
-            frame - 10, static_cast<int>(world.screenSize().x), static_cast<int>(world.screenSize().y),
-            frameTime / n * 1000, tickTime / n * 1000, drawTime / n * 1000, drawCalls, n / frameTime,
-            (cpu.process - cpuStart.process) / n * 1000, (cpu.thread - cpuStart.thread) / n * 1000);
+    if (options.profile) {
+        profile.Print(world.screenSize());
     }
     if (options.screenshotPath && !saved) {
         std::fprintf(stderr, "millstead: the window closed before the screenshot frame\n");

@@ -1,0 +1,47 @@
+#pragma once
+// One frame of the game on any platform: the world's tick, then the 3D pass
+// and the canvases drawn into the current GL context. The desktop window and
+// the page each drive it from their own loop and own the context.
+#include <memory>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+class MeshPass;
+class UiPass;
+struct MeshDraw;
+struct ParticleDot;
+
+class FrameStep {
+public:
+    // Builds the renderer in the current context; throws std::runtime_error
+    // when a shader does not build or a font cannot be read.
+    explicit FrameStep(engine::World& world);
+    FrameStep(const FrameStep&) = delete;
+    FrameStep& operator=(const FrameStep&) = delete;
+    ~FrameStep();
+
+    // The drawable's size in pixels: the world's screen and the GL viewport.
+    void Resize(int pixelW, int pixelH);
+    // Steps the world by dt; false once the world asks to quit (draw nothing then).
+    bool Tick(float dt);
+    void Draw();
+    int drawCalls() const;
+
+    // Seconds measured since the last frame, as a step: a stall (a dragged
+    // window, a page in the background) moves the game at most 0.1 s.
+    static float ClampedDelta(double seconds);
+
+private:
+    engine::World& world;
+    std::unique_ptr<MeshPass> meshes;
+    std::unique_ptr<UiPass> ui;
+    std::vector<MeshDraw> items;
+    std::vector<ParticleDot> dots;
+};
+
+} // namespace render
