@@ -13,6 +13,21 @@
 #include <stdexcept>
 
 namespace app {
+namespace {
+// What the lock file tells a second game about this one.
+std::string RunDescription(Mode mode) {
+    switch (mode) {
+    case Mode::Desktop:
+        return "the millstead window";
+    case Mode::Headless:
+        return "millstead --headless";
+    case Mode::Autoplay:
+        return "millstead autoplay";
+    default:
+        return "millstead";
+    }
+}
+} // namespace
 
 Session::Session(const Options& options) {
     if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile)) {
@@ -24,6 +39,8 @@ Session::Session(const Options& options) {
         // A store opened earlier in this process belongs to another folder.
         engine::PreferenceStore::SetCurrent(nullptr);
     }
+    folderLock =
+        std::make_unique<engine::DataFolderLock>(engine::DataDirectoryPath(), RunDescription(options.mode));
     // The map's navigation mesh is kept between starts.
     engine::NavMeshService::SetCacheFolder(engine::DataDirectoryPath());
     RegisterGameTypes();

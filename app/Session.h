@@ -3,6 +3,7 @@
 // and its first scene. Shared by the window and the headless runner.
 #include "app/Options.h"
 #include "engine/core/World.h"
+#include "engine/storage/DataFolderLock.h"
 
 #include <memory>
 
@@ -16,6 +17,8 @@ public:
     engine::World& world() { return *gameWorld; }
 
 private:
+    // Held from before the store opens until after the world is gone.
+    std::unique_ptr<engine::DataFolderLock> folderLock;
     std::unique_ptr<engine::World> gameWorld;
     bool ownsLogFile = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -361,6 +362,49 @@ TEST_F(HeadlessTest, CommandLinesAreRefusedWithTheirExitCode) {
     }
     std::ifstream state(dir / "state.json");
     EXPECT_EQ(nlohmann::json::parse(state)["frameCount"], 2);
+}
+
+} // namespace
+
+namespace {
+
+// Two real processes on one data folder: the second is refused, naming the
+// folder and the game that holds it; the lock goes with the first one's
+// death, so a killed game never leaves the folder locked.
+TEST_F(HeadlessTest, ASecondGameOnTheSameDataFolderIsRefused) {
+    const std::filesystem::path data = dir / "data";
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        execl(MILLSTEAD_EXECUTABLE, MILLSTEAD_EXECUTABLE, "--headless", "--seconds", "100000", "--dt", "1",
+              "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string holder = "process " + std::to_string(first) + ": millstead --headless";
+    bool locked = false;
+    for (int wait = 0; wait < 600 && !locked; ++wait) {
+        std::ifstream in(data / "millstead.lock");
+        std::stringstream text;
+        text << in.rdbuf();
+        locked = text.str().find(holder) != std::string::npos;
+        if (!locked) {
+            usleep(50'000);
+        }
+    }
+    ASSERT_TRUE(locked) << "the first game never took the folder";
+
+    const GameRun second = RunGame(dir, "--headless --frames 2");
+    EXPECT_EQ(second.code, 1) << second.err;
+    EXPECT_NE(second.err.find("the data folder " + data.string() + " is in use by another game (" + holder),
+              std::string::npos)
+        << second.err;
+
+    kill(first, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the first game ended by itself";
+    const GameRun third = RunGame(dir, "--headless --frames 2");
+    EXPECT_EQ(third.code, 0) << third.err;
 }
 
 } // namespace
