@@ -98,6 +98,17 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::mov
             Fail("cannot open");
         }
         sqlite3_busy_timeout(db, 2000);
+        // Exclusive locking before the first access: the WAL index then lives
+        // in this process's heap, never in a shared "-shm" mapping, which a
+        // write fault (a full or failing file system) turns into SIGBUS, and
+        // which a browser's file system does not have. The data folder's
+        // lock (DataFolderLock) already keeps other games out.
+        Execute("PRAGMA locking_mode=EXCLUSIVE");
+        // SQLite opens a file it may not write read-only without a word;
+        // every save would then fail (and a log it may not write cannot even be read).
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            Fail("cannot open for writing: the database file is read-only");
+        }
         // The first read of the file happens here: a file that is not a
         // database fails now, before anything is written to it.
         {
@@ -111,16 +122,16 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::mov
                 Fail("damaged database (" + result + ")");
             }
         }
-        // SQLite opens a file it may not write read-only without a word;
-        // every save would then fail.
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            Fail("cannot open for writing: the database file is read-only");
-        }
         // WAL keeps every committed write when the process dies; NORMAL sync is
         // durable against a crash of the game (a power cut may lose the last
         // commits but never damages the file).
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA synchronous=NORMAL");
+        // The store holds a few KB but each save adds a page to the log: a
+        // checkpoint every WalCheckpointPages pages, and the log cut back to
+        // WalSizeLimit after it, keep it small enough for a nearly full disk.
+        Execute(("PRAGMA wal_autocheckpoint=" + std::to_string(WalCheckpointPages)).c_str());
+        Execute(("PRAGMA journal_size_limit=" + std::to_string(WalSizeLimit)).c_str());
         Execute(
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
     } catch (...) {

@@ -1,7 +1,7 @@
 #pragma once
 // The preference store: integers and texts by key in one SQLite database
-// (WAL mode). Every write is its own committed transaction, so a crash loses
-// nothing already written. A database that cannot be opened or is damaged is
+// (WAL mode, exclusive locking: one process at a time, no shared memory). Every write is its own committed
+// transaction, so a crash loses nothing already written. A database that cannot be opened or is damaged is
 // reported with its path (StorageError) and never replaced or overwritten.
 #include <filesystem>
 #include <memory>
@@ -40,6 +40,11 @@ public:
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // The write-ahead log is checkpointed into the database every this many
+    // pages (a save writes about one) and cut back to WalSizeLimit bytes.
+    static constexpr int WalCheckpointPages = 32;
+    static constexpr int WalSizeLimit = 160 * 1024;
 
     // `<data dir>/prefs.sqlite`.
     static std::filesystem::path DefaultPath();

@@ -2,13 +2,16 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -273,7 +276,8 @@ TEST(PreferenceStore, StartFailuresNameTheRealCause) {
 
 TEST(PreferenceStore, AFailedWriteIsCountedAndTheNextOneSucceeds) {
     TempDir dir;
-    PreferenceStore store(dir.path / "prefs.sqlite");
+    auto owned = std::make_unique<PreferenceStore>(dir.path / "prefs.sqlite");
+    PreferenceStore& store = *owned;
     store.SetString("saveKey", "first");
     {
         testsupport::ScopedStorageFault full(testsupport::StorageFault::DiskFull);
@@ -290,6 +294,7 @@ TEST(PreferenceStore, AFailedWriteIsCountedAndTheNextOneSucceeds) {
     }
     EXPECT_EQ(store.WriteFailures(), 2);
     store.SetString("saveKey", "third");
+    owned.reset(); // one connection at a time: the store locks its file
     EXPECT_EQ(PreferenceStore(dir.path / "prefs.sqlite").GetString("saveKey"), "third");
 }
 
@@ -371,6 +376,137 @@ TEST_F(DataDirectoryEnv, OverrideWinsAndIsCreatedOnDemand) {
     EXPECT_TRUE(fs::is_directory(engine::DataDirectory()));
     engine::SetDataDirectory({});
     EXPECT_EQ(engine::DataDirectoryPath(), dir.path / "millstead");
+}
+
+} // namespace
+
+namespace {
+
+// No shared-memory file: a "-shm" that could not be opened or written (here
+// a folder in its place) used to fail the store or, mapped, kill the game
+// with SIGBUS; now it is never touched.
+TEST(PreferenceStore, UsesNoSharedMemoryFile) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    {
+        PreferenceStore store(file);
+        store.SetString("saveKey", "one");
+        EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite-shm"));
+    }
+    fs::create_directory(dir.path / "prefs.sqlite-shm");
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetString("saveKey"), "one");
+    store.SetString("saveKey", "two");
+    EXPECT_EQ(store.GetString("saveKey"), "two");
+}
+
+// Thousands of saves of a record-sized text keep the log near its limit
+// (it grew to 4 MB before a checkpoint), and the last one is what reopens.
+TEST(PreferenceStore, TheLogStaysSmall) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    std::uintmax_t largest = 0;
+    {
+        PreferenceStore store(file);
+        for (int save = 0; save < 3000; ++save) {
+            store.SetString("saveKey", RandomBytes(400, static_cast<unsigned>(save)) + std::to_string(save));
+            largest = std::max(largest, fs::file_size(dir.path / "prefs.sqlite-wal"));
+        }
+    }
+    EXPECT_LE(largest, static_cast<std::uintmax_t>(PreferenceStore::WalSizeLimit + 64 * 1024));
+    EXPECT_EQ(PreferenceStore(file).GetString("saveKey"), RandomBytes(400, 2999) + "2999");
+}
+
+// A child process in a mount namespace of its own (so nothing leaks to the
+// machine) mounts a tmpfs of `kilobytes` on `where`; returns false when the
+// system does not allow it.
+bool MountSmallFileSystem(const fs::path& where, int kilobytes) {
+    if (unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return false;
+    }
+    const std::string size = "size=" + std::to_string(kilobytes) + "k";
+    return mount("tmpfs", where.c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+
+// Writes `file` until its file system is full.
+void FillUp(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    const std::string block(4096, 'f');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+    }
+}
+
+// On a file system of 512 KB or 1 MB, saving goes on for good (the log no
+// longer outgrows it); with the disk filled up saves fail, lose nothing, and
+// work again once room comes back.
+TEST(PreferenceStore, SavesGoOnOnASmallFileSystemAndRecoverWhenRoomComesBack) {
+    for (const int kilobytes : {512, 1024}) {
+        TempDir dir;
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            std::string said;
+            if (!MountSmallFileSystem(dir.path, kilobytes)) {
+                _exit(77);
+            }
+            try {
+                const fs::path file = dir.path / "prefs.sqlite";
+                auto store = std::make_unique<PreferenceStore>(file);
+                for (int save = 0; save < 3000 && said.empty(); ++save) {
+                    try {
+                        store->SetString("saveKey", RandomBytes(300, 1) + std::to_string(save));
+                    } catch (const StorageError& error) {
+                        said = "save " + std::to_string(save) + " failed: " + error.what();
+                    }
+                }
+                // A full disk: a save may fail (and is then retried), but
+                // the store always holds the last save that did not.
+                std::string lastGood = store->GetString("saveKey");
+                FillUp(dir.path / "filler");
+                for (int save = 0; save < 50; ++save) {
+                    const std::string text = RandomBytes(300, 2) + std::to_string(save);
+                    try {
+                        store->SetString("saveKey", text);
+                        lastGood = text;
+                    } catch (const StorageError&) {
+                    }
+                }
+                if (store->GetString("saveKey") != lastGood) {
+                    said += "; a full disk lost a save";
+                }
+                fs::remove(dir.path / "filler");
+                store->SetString("saveKey", "after the disk had room again");
+                store.reset();
+                if (PreferenceStore(file).GetString("saveKey") != "after the disk had room again") {
+                    said += "; the save after room came back was lost";
+                }
+            } catch (const std::exception& error) {
+                said += std::string("; ") + error.what();
+            }
+            [[maybe_unused]] const ssize_t n = write(pipeEnds[1], said.data(), said.size());
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        std::string said;
+        char buffer[256];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+            said.append(buffer, static_cast<size_t>(n));
+        }
+        close(pipeEnds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << kilobytes << " KB: the child died of signal " << WTERMSIG(status);
+        if (WEXITSTATUS(status) == 77) {
+            GTEST_SKIP() << "this system does not let a test mount a small file system";
+        }
+        EXPECT_EQ(said, "") << kilobytes << " KB";
+    }
 }
 
 } // namespace
