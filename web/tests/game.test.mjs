@@ -249,3 +249,13 @@ test("a stored database that is not one stops the game with the desktop's messag
     }, name);
     assert.equal(still, "not a database at all");
 });
+
+test("the page is an installable app", async (t) => {
+    const { page, url } = await freshPage(t);
+    await page.goto(url);
+    await page.waitForFunction(() => window.millsteadPage?.firstFrameAt !== null);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.context().newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+});

@@ -4,7 +4,10 @@
 // Large files get .gz and .br twins for servers that send them as they are.
 //
 // node web/tools/stage.mjs --out build/web --wasm millstead_web.wasm --content content
-//      [--fonts DIR] [--icon-tool millstead_icon] [--gl FILE]
+//      [--font FILE]... [--icon-tool millstead_icon] [--gl FILE]
+// Fonts land in the pack under fonts/; with pyftsubset (Debian's fonttools) on
+// the PATH they keep only the scripts and symbol blocks the HUD can draw from
+// (Latin, punctuation, arrows, math, dingbats): a tenth of the bytes.
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -20,13 +23,17 @@ function fail(message) {
 }
 
 function parseArgs(argv) {
-    const known = ["--out", "--wasm", "--content", "--fonts", "--icon-tool", "--gl"];
-    const args = {};
+    const known = ["--out", "--wasm", "--content", "--font", "--icon-tool", "--gl"];
+    const args = { font: [] };
     for (let i = 0; i < argv.length; i += 2) {
         if (!known.includes(argv[i]) || argv[i + 1] === undefined) {
             fail(`unknown flag or missing value: ${argv[i]} (flags: ${known.join(" ")})`);
         }
-        args[argv[i].slice(2)] = argv[i + 1];
+        if (argv[i] === "--font") {
+            args.font.push(argv[i + 1]);
+        } else {
+            args[argv[i].slice(2)] = argv[i + 1];
+        }
     }
     for (const needed of ["out", "wasm", "content"]) {
         if (!args[needed]) {
@@ -88,10 +95,26 @@ for (const name of listFiles(shim).filter((n) => n.endsWith(".js"))) {
 put("millstead.wasm", fs.readFileSync(args.wasm));
 
 const contentEntries = listFiles(args.content).map((n) => [n, fs.readFileSync(path.join(args.content, n))]);
-if (args.fonts) {
-    for (const n of listFiles(args.fonts).filter((f) => f.endsWith(".ttf"))) {
-        contentEntries.push([`fonts/${path.basename(n)}`, fs.readFileSync(path.join(args.fonts, n))]);
+const FONT_BLOCKS = "U+0020-007E,U+00A0-017F,U+2000-206F,U+2190-21FF,U+2200-22FF,U+2700-27BF,U+FFFD";
+const subsetter = (() => {
+    try {
+        execFileSync("pyftsubset", ["--help"], { stdio: "ignore" });
+        return true;
+    } catch {
+        console.warn("stage: no pyftsubset (Debian's fonttools): fonts go in whole");
+        return false;
     }
+})();
+for (const font of args.font) {
+    let bytes = fs.readFileSync(font);
+    if (subsetter) {
+        const subset = path.join(out, `subset-${path.basename(font)}`);
+        execFileSync("pyftsubset", [font, `--unicodes=${FONT_BLOCKS}`, "--layout-features=*", "--no-hinting",
+            `--output-file=${subset}`], { stdio: ["ignore", "ignore", "pipe"] });
+        bytes = fs.readFileSync(subset);
+        fs.rmSync(subset);
+    }
+    contentEntries.push([`fonts/${path.basename(font)}`, bytes]);
 }
 put("content.pack", pack(contentEntries));
 
