@@ -9,6 +9,11 @@ const AHEAD_SECONDS = 0.1;
 
 export class GameSound {
     constructor(exports, memory) {
+        // Fetched now, with the rest of this build: a service worker that
+        // updates mid-game must not hand the first touch a newer worklet.
+        this.workletUrl = fetch(new URL("./audio-worklet.js", import.meta.url))
+            .then((r) => r.blob())
+            .then((b) => URL.createObjectURL(new Blob([b], { type: "text/javascript" })));
         this.game = exports;
         this.memory = memory;
         this.context = null;
@@ -25,7 +30,7 @@ export class GameSound {
         this.starting ??= (async () => {
             try {
                 const context = new AudioContext({ latencyHint: "interactive" });
-                await context.audioWorklet.addModule(new URL("./audio-worklet.js", import.meta.url));
+                await context.audioWorklet.addModule(await this.workletUrl);
                 const node = new AudioWorkletNode(context, "millstead-output", {
                     numberOfInputs: 0,
                     outputChannelCount: [2],

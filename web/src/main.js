@@ -137,6 +137,8 @@ async function boot() {
         try {
             return call();
         } catch (error) {
+            // exit() inside a call: 0 is a normal close, reported as -1 like
+            // a frame that says the game has closed.
             if (error instanceof WASIProcExit) {
                 return error.code === 0 ? -1 : error.code;
             }
@@ -146,7 +148,7 @@ async function boot() {
     const stop = (code) => {
         keeper.persist();
         page.stopped = code;
-        if (code !== -1) {
+        if (code > 0) {
             const detail = recentErrors.length ? `\n\n${recentErrors.join("\n")}` : "";
             const what = code === 3 ? "The game's content is damaged" : "The game stopped with an error";
             showMessage(`${what} (exit code ${code}). Reload the page to try again.${detail}`);
