@@ -31,8 +31,11 @@ public:
     engine::GameObject* FullObject() const { return fullObject.Get(); }
     engine::Text* InfoText() const { return infoText.Get(); }
 
-    // The carried load is the saved wood and stone; money never counts.
-    bool IsFree() const override { return GetSum() < Capacity; }
+    // The carried load is the saved wood and stone; money never counts. Pieces
+    // already flying in from the ground hold their place, so nothing is
+    // credited past the capacity.
+    bool IsFree() const override { return GetSum() + IncomingPieces < Capacity; }
+    int IncomingPieces = 0;
     int GetSum() const;
     void MissionProgression(EMissionType type) { OnMissionProgression.Dispatch(type); }
 

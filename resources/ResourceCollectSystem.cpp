@@ -42,11 +42,19 @@ void ResourceCollectSystem::Collect(engine::Transform& other) {
             effect->Play();
         }
         const EResourceType type = piece->Type();
+        // The flight owns the piece now: its return from the ground must not cut it short.
+        auto& pool = engine::World::Current().GetService<engine::ObjectPool>();
+        pool.CancelReturn(piece->gameObject());
+        playerComponent.IncomingPieces += 1;
+        engine::Ref<PlayerComponent> taker(playerComponent);
         AnimationExtension::JumpAnim(
             item, &playerComponent.transform(), engine::Vec3{0}, 0.6f, engine::Vec3{0}, FlyInDuration,
-            [this, ref, type] {
+            [this, ref, type, taker] {
                 if (ResourceComponent* live = ref.Get()) {
                     engine::World::Current().GetService<engine::ObjectPool>().Despawn(live->gameObject());
+                }
+                if (PlayerComponent* landed = taker.Get()) {
+                    landed->IncomingPieces -= 1;
                 }
                 AddResource(type);
                 engine::Haptics::MediumImpact();

@@ -116,6 +116,12 @@ void ObjectPool::Despawn(GameObject& object, float delaySeconds) {
     delayed.push_back({Ref<GameObject>(object), delaySeconds, ticket});
 }
 
+void ObjectPool::CancelReturn(const GameObject& object) {
+    if (Instance* instance = Find(object)) {
+        instance->returnTicket = 0;
+    }
+}
+
 void ObjectPool::Prewarm(const GameObject& original, int count) {
     Bin& bin = BinFor(original);
     std::erase_if(bin.idle, [](const Ref<GameObject>& r) { return !r; });

@@ -39,6 +39,8 @@ public:
     // Back to the pool after `delaySeconds` of game time, unless it is
     // returned or spawned again before then.
     void Despawn(GameObject& object, float delaySeconds);
+    // Forgets a pending delayed return: the object stays out until returned again.
+    void CancelReturn(const GameObject& object);
     void Despawn(const Component& c) { Despawn(c.gameObject()); }
     void Despawn(const Component& c, float delaySeconds) { Despawn(c.gameObject(), delaySeconds); }
 

@@ -100,7 +100,9 @@ TEST_F(ResourcePieces, AFullPlayerMakesAPieceHopAndLeavesItForLater) {
     EXPECT_FALSE(piece.gameObject().activeSelf());
 }
 
-TEST_F(ResourcePieces, PiecesTouchedTogetherAreAllTakenOnTheRoomSeenAtTouch) {
+// Pieces in flight hold their place in the load: touching three with room
+// for one takes one, and the others hop and stay for later.
+TEST_F(ResourcePieces, PiecesTouchedTogetherAreTakenOnlyAsFarAsTheyFit) {
     engine::World world;
     LoadMainScene(world);
     MovePlayerTo(FarAway);
@@ -116,11 +118,13 @@ TEST_F(ResourcePieces, PiecesTouchedTogetherAreAllTakenOnTheRoomSeenAtTouch) {
         Run(world, 2.0f / 60);
     }
     EXPECT_EQ(Count(EResourceType::Tree), 0); // still flying in
-    Run(world, 0.35f);
-    EXPECT_EQ(Count(EResourceType::Tree), 3);
     EXPECT_FALSE(ThePlayer().IsFree());
+    MovePlayerTo(FarAway);
+    Run(world, 0.45f);
+    EXPECT_EQ(Count(EResourceType::Tree), 1);
     EXPECT_TRUE(ThePlayer().FullObject()->activeSelf());
-    EXPECT_EQ(engine::Haptics::Pulses().size(), 3u);
+    EXPECT_EQ(engine::Haptics::Pulses().size(), 1u);
+    EXPECT_EQ(Grounded(world).size(), 2u);
 }
 
 TEST_F(ResourcePieces, CountersStopAtTheirCeiling) {
