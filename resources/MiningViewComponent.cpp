@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Required.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/render_data/MeshRenderer.h"
 #include "engine/render_data/ParticleEffect.h"
 #include "engine/tween/TweenService.h"
@@ -20,6 +21,12 @@ void MiningViewComponent::GatherMeshes() {
         return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
     });
     _meshes.assign(found.begin(), found.end());
+}
+
+void MiningViewComponent::SetBlocking(bool on) const {
+    if (engine::Collider* body = obstacle.Get()) {
+        body->SetEnabled(on);
+    }
 }
 
 void MiningViewComponent::SetView(int hitsCurrent, int allHits, bool needAnim) {
@@ -42,6 +49,7 @@ void MiningViewComponent::SetView(int hitsCurrent, int allHits, bool needAnim) {
             root.SetLocalScale(engine::Vec3{1});
         }
         _index = static_cast<int>(_meshes.size());
+        SetBlocking(true);
         return;
     }
     if (engine::ParticleEffect* burst = effect.Get()) {
@@ -56,6 +64,7 @@ void MiningViewComponent::SetView(int hitsCurrent, int allHits, bool needAnim) {
     }
     if (_index == 1) {
         tweens.Scale(root, 0.0f, 0);
+        SetBlocking(false);
     }
     _index -= 1;
 }

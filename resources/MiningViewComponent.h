@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace engine {
+class Collider;
 class MeshRenderer;
 class ParticleEffect;
 class Transform;
@@ -20,14 +21,18 @@ public:
 
     engine::Ref<engine::Transform> model;
     engine::Ref<engine::ParticleEffect> effect;
+    // The solid body of the place; it blocks only while the model is seen.
+    engine::Ref<engine::Collider> obstacle;
 
     template <class F> static void Fields(F& f) {
         f("model", &MiningViewComponent::model);
         f("effect", &MiningViewComponent::effect);
+        f("obstacle", &MiningViewComponent::obstacle);
     }
 
 private:
     void GatherMeshes();
+    void SetBlocking(bool on) const;
 
     bool gathered = false;
     std::vector<engine::Ref<engine::MeshRenderer>> _meshes;
