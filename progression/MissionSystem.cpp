@@ -34,6 +34,8 @@ constexpr float ClaimCloseDelay = 0.5f;
 constexpr float ArrowHeight = 8;
 constexpr float ArrowSwitchDistance = 5.5f;
 constexpr const char* RewardWindow = "MissionReward";
+// A tour owns the screen like a window: neither shows while the other does.
+constexpr const char* TourWindow = "MissionTour";
 
 std::string Progress(int value, int count) {
     return std::to_string(value) + "/" + std::to_string(count);
@@ -146,7 +148,21 @@ void MissionSystem::TryGetMission() {
     if (TryCompleteMission()) {
         return;
     }
-    StartRoutine(CameraMovement(tourCount));
+    if (mission.cameraTargets.empty()) {
+        TrySetTutorArrow();
+        return;
+    }
+    game->windows.Open(TourWindow, [self = engine::Ref<MissionSystem>(this), tour = tourCount] {
+        MissionSystem* live = self.Get();
+        if (live == nullptr) {
+            return;
+        }
+        if (live->tourCount != tour) {
+            live->game->windows.Closed(TourWindow); // its mission was claimed while it waited
+            return;
+        }
+        live->StartRoutine(live->CameraMovement(tour));
+    });
 }
 
 bool MissionSystem::TryCompleteMission() {
@@ -355,13 +371,10 @@ engine::Transform* MissionSystem::Tagged(const std::string& tag, const char* wha
 
 engine::Routine MissionSystem::CameraMovement(int tour) {
     const MissionObject& mission = *_mission;
-    if (mission.cameraTargets.empty()) {
-        TrySetTutorArrow();
-        co_return;
-    }
     CameraController* cameras = CameraController::Instance();
     if (cameras == nullptr) {
         engine::Log::Error("MissionSystem: no camera controller for the mission tour");
+        game->windows.Closed(TourWindow);
         TrySetTutorArrow();
         co_return;
     }
@@ -392,12 +405,18 @@ engine::Routine MissionSystem::CameraMovement(int tour) {
         co_await engine::WaitForSeconds{2};
     }
     if (tour != tourCount) {
+        game->windows.Closed(TourWindow);
         co_return; // the next mission's tour owns the cameras now
     }
     cameras->SwitchToFollow(1, 0.5f, [self, tour] {
         MissionSystem* live = self.Get();
+        if (live == nullptr) {
+            return;
+        }
         // A mission finished during its tour keeps the player still until the claim.
-        if (live != nullptr && live->tourCount == tour && !live->_opened) {
+        const bool current = live->tourCount == tour && !live->_opened;
+        live->game->windows.Closed(TourWindow);
+        if (current) {
             live->TrySetTutorArrow();
         }
     });

@@ -11,6 +11,7 @@
 #include "construction/MillComponent.h"
 #include "construction/MillUpgradeComponent.h"
 #include "construction/ZoneFillerComponent.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -27,6 +28,7 @@
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
+#include "player/CameraController.h"
 #include "player/PlayerComponent.h"
 #include "player/PlayerGroundComponent.h"
 #include "player/PlayerMovementSystem.h"
@@ -376,12 +378,19 @@ TEST_F(PlayerUpgrades, OneWindowOwnsTheScreenTheOtherWaitsAndThePlayerStandsStil
     EXPECT_FLOAT_EQ(reward.window->transform().localScale().x, 0.0f);
     EXPECT_TRUE(Window().IsOpen()) << "its turn once the reward has closed";
     EXPECT_FALSE(Game().CanMove());
+    // The next mission's tour waits behind the window: the map stays on the player.
+    CameraController& cameras = *CameraController::Instance();
+    Run(*world, 2.5f);
+    EXPECT_EQ(cameras.followCamera->priority(), 10);
+    EXPECT_EQ(cameras.GetTutorCamera(0).priority(), 0);
 
     // Closing it does not free a player whom the next mission's tour holds.
     Window().CloseButton()->Click();
     Run(*world, 0.3f);
     EXPECT_FALSE(Window().IsOpen());
     EXPECT_FALSE(Game().CanMove());
+    Run(*world, 1.2f);
+    EXPECT_EQ(cameras.GetTutorCamera(0).priority(), 10) << "the tour plays once the window has gone";
     ASSERT_TRUE(RunUntil(
         *world, [] { return Game().CanMove(); }, 10));
 

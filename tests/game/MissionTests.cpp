@@ -300,7 +300,9 @@ TEST_F(MissionChain, TourShowsEachTargetThenPointsTheArrow) {
     EXPECT_EQ(cameras.followCamera->frameTarget.Get(), nullptr);
 }
 
-TEST_F(MissionChain, ATourLeftForTheNextMissionDoesNotCutTheNextTourShort) {
+// A tour and a window never share the screen: a mission done during its tour
+// shows its reward once the tour is over, and the next tour runs its full length.
+TEST_F(MissionChain, AMissionDoneDuringItsTourShowsItsRewardAfterTheTour) {
     engine::World world;
     AddMissions(world, "Tour",
                 json::array({Mission("GetResource", "GetTree", 1, 1, {"stopA", "stopB"}),
@@ -308,19 +310,27 @@ TEST_F(MissionChain, ATourLeftForTheNextMissionDoesNotCutTheNextTourShort) {
     LoadScene(world, SystemsWithMissions("Tour"),
               json::array({Tagged("A", "stopA", {-10, 0, 10}), Tagged("B", "stopB", {12, 0, -6})}));
     CameraController& cameras = *CameraController::Instance();
+    const MissionRewardWindow& reward = Hud(world).MissionWindow();
     Run(world, 0.5f);
     Report(EMissionType::GetTree); // done during the first stop
-    Hud(world).MissionWindow().claimButton->Click();
+    Run(world, 3.0f);
+    EXPECT_FALSE(reward.window->activeSelf()) << "the tour still owns the screen";
+    reward.claimButton->Click(); // nothing on offer yet
+    EXPECT_EQ(Player().missionIndex, 0);
+    ASSERT_TRUE(RunUntil(
+        world, [&] { return reward.window->activeSelf(); }, 3));
+    EXPECT_EQ(cameras.followCamera->priority(), 10);
+    Run(world, 0.7f);
+    reward.claimButton->Click();
     Run(world, 1.0f); // the window closes and the second mission starts its tour
     ASSERT_EQ(Player().missionIndex, 1);
-    // The first tour's routine ends its stop at 2 s; the next tour's one stop runs to about 4.3 s.
     Run(world, 1.9f);
     EXPECT_EQ(cameras.GetTutorCamera(0).priority(), 10);
     EXPECT_EQ(cameras.followCamera->priority(), 0);
     EXPECT_FALSE(Game().CanMove());
-    Run(world, 2.0f);
+    ASSERT_TRUE(RunUntil(
+        world, [] { return Game().CanMove(); }, 3));
     EXPECT_EQ(cameras.followCamera->priority(), 10);
-    EXPECT_TRUE(Game().CanMove());
 }
 
 TEST_F(MissionChain, MissingTourTagsAreReportedAndDoNotStrandThePlayer) {
