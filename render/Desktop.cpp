@@ -15,6 +15,7 @@
 #include <malloc.h>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace render {
@@ -93,9 +94,14 @@ bool OpenWindow(const DesktopOptions& options, SdlSession& sdl) {
     }
     // Gamepads are optional: a machine without the subsystem still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // MILLSTEAD_GL=es asks for OpenGL ES 3.0, the GL of the browser build,
+    // so its shaders can be checked on the desktop.
+    const char* dialect = std::getenv("MILLSTEAD_GL");
+    const bool es = dialect != nullptr && std::string_view(dialect) == "es";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -110,7 +116,8 @@ bool OpenWindow(const DesktopOptions& options, SdlSession& sdl) {
     }
     sdl.context = SDL_GL_CreateContext(sdl.window);
     if (sdl.context == nullptr) {
-        std::fprintf(stderr, "millstead: OpenGL 3.3 is not available: %s\n", SDL_GetError());
+        std::fprintf(stderr, "millstead: %s is not available: %s\n", es ? "OpenGL ES 3.0" : "OpenGL 3.3",
+                     SDL_GetError());
         return false;
     }
     // Screenshots and profiles run as fast as they can; play waits for the display.

@@ -3,12 +3,12 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Content.h"
 #include "engine/core/World.h"
+#include "render/Gl.h"
 #include "render/MeshPass.h"
 #include "render/SceneCollect.h"
 #include "render/UiPass.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
 
 namespace render {
 

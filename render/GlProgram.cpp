@@ -1,14 +1,23 @@
 #include "render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "render/Gl.h"
+
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 
 namespace render {
 namespace {
 
-GLuint Compile(GLenum kind, const std::string& source) {
+// Sources start after the version line: GLSL 3.30 on desktop GL, GLSL ES
+// 3.00 on ES and WebGL2, where a fragment shader must state its precision.
+const char* VersionLine() {
+    return GlIsEs() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                    : "#version 330 core\n";
+}
+
+GLuint Compile(GLenum kind, const std::string& body) {
     GLuint shader = glCreateShader(kind);
+    const std::string source = VersionLine() + body;
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);

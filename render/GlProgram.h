@@ -8,6 +8,7 @@ namespace render {
 
 class GlProgram {
 public:
+    // Sources come without a version line: the one for the context goes first.
     // Throws std::runtime_error with the compiler's log on failure.
     GlProgram(const std::string& vertexSource, const std::string& fragmentSource);
     GlProgram(const GlProgram&) = delete;

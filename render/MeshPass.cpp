@@ -1,12 +1,12 @@
 #include "render/MeshPass.h"
 
 #include "engine/core/Content.h"
+#include "render/Gl.h"
 #include "render/GlProgram.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <iterator>
 
 namespace render {
@@ -94,8 +94,8 @@ void main() {
 )";
 
 std::unique_ptr<GlProgram> MakeProgram(const char* define) {
-    std::string head = std::string("#version 330 core\n") + define;
-    return std::make_unique<GlProgram>(head + VertexSource, head + FragmentSource);
+    return std::make_unique<GlProgram>(std::string(define) + VertexSource,
+                                       std::string(define) + FragmentSource);
 }
 
 struct Instance {

@@ -1,6 +1,8 @@
 #include "render/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "render/Gl.h"
+
+#include <algorithm>
 #include <filesystem>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -29,10 +31,16 @@ bool WriteWhole(const std::string& path, int width, int height, int channels, co
 } // namespace
 
 std::vector<unsigned char> ReadPixels(int width, int height) {
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    // RGBA is the one format GLES and WebGL2 always read back.
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<unsigned char> rgba(pixels * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<unsigned char> rgb(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+        std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
+    }
     return rgb;
 }
 

@@ -1,15 +1,14 @@
 #include "render/UiBatch.h"
 
+#include "render/Gl.h"
 #include "render/GlProgram.h"
 
 #include <cstddef>
-#include <epoxy/gl.h>
 
 namespace render {
 namespace {
 
-const char* VertexSource = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* VertexSource = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
@@ -31,13 +30,17 @@ void main() {
 }
 )";
 
-const char* FragmentSource = R"(#version 330 core
-in vec2 vUv;
+const char* FragmentSource = R"(in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vShape;
 flat in vec4 vFill;
 uniform sampler2D uTexture;
+uniform bool uCoverage;
+vec4 Texel() {
+    vec4 t = texture(uTexture, vUv);
+    return uCoverage ? vec4(1.0, 1.0, 1.0, t.r) : t;
+}
 out vec4 fragColor;
 const float Pi = 3.14159265;
 float Coverage(float d) {
@@ -45,7 +48,7 @@ float Coverage(float d) {
     return clamp(0.5 - d / w, 0.0, 1.0);
 }
 void main() {
-    vec4 c = vColor * texture(uTexture, vUv);
+    vec4 c = vColor * Texel();
     vec2 hs = vShape.xy;
     vec2 p = (vLocal - 0.5) * 2.0 * hs;
     if (vShape.z > 0.0 || vShape.w > 0.0) {
@@ -87,13 +90,17 @@ void main() {
 // The same colour for quads with no corners, ring or fill (glyphs, icons,
 // plain bars): a software rasterizer runs every branch of the full shader for
 // every pixel, so these skip it.
-const char* PlainFragmentSource = R"(#version 330 core
-in vec2 vUv;
+const char* PlainFragmentSource = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uCoverage;
+vec4 Texel() {
+    vec4 t = texture(uTexture, vUv);
+    return uCoverage ? vec4(1.0, 1.0, 1.0, t.r) : t;
+}
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor * texture(uTexture, vUv);
+    vec4 c = vColor * Texel();
     if (c.a <= 0.002) {
         discard;
     }
@@ -137,15 +144,17 @@ void UiBatch::Begin(const glm::mat4& viewProjection) {
 }
 
 void UiBatch::Quad(glm::vec3 origin, glm::vec3 xEdge, glm::vec3 yEdge, glm::vec2 size, const QuadStyle& s,
-                   unsigned texture) {
+                   unsigned texture, Texels texels) {
     if (texture == 0) {
         texture = white;
+        texels = Texels::Colour;
     }
     const bool plain = Plain(s);
-    if (texture != current || plain != currentPlain) {
+    if (texture != current || plain != currentPlain || texels != currentTexels) {
         Flush();
         current = texture;
         currentPlain = plain;
+        currentTexels = texels;
     }
     glm::vec4 shape(size * 0.5f, s.cornerRadius, s.ring);
     glm::vec4 fill(static_cast<float>(s.fill), s.fillAmount, static_cast<float>(s.fillOrigin),
@@ -170,6 +179,7 @@ void UiBatch::Flush() {
     p.Use();
     p.Set("uMatrix", matrix);
     p.Set("uTexture", 0);
+    p.Set("uCoverage", currentTexels == Texels::Coverage ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, current);
     if (usedBuffers == buffers.size()) {

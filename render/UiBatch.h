@@ -12,6 +12,10 @@ class GlProgram;
 
 enum class FillMode { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
 
+// What a texture holds: colours, or (a font atlas) one channel of coverage,
+// drawn as white with that coverage as alpha.
+enum class Texels { Colour, Coverage };
+
 struct QuadStyle {
     glm::vec4 color{1};
     glm::vec4 uv{0, 0, 1, 1}; // u0, v0, u1, v1 (v0 at the quad's bottom edge)
@@ -36,7 +40,7 @@ public:
     void Begin(const glm::mat4& viewProjection);
     // A quad from its corner (origin), its two edges and its size in its own units.
     void Quad(glm::vec3 origin, glm::vec3 xEdge, glm::vec3 yEdge, glm::vec2 size, const QuadStyle& style,
-              unsigned texture = 0);
+              unsigned texture = 0, Texels texels = Texels::Colour);
     // Screen rectangle helper (x, y bottom-left, pixels).
     void Rect(glm::vec2 position, glm::vec2 size, const QuadStyle& style, unsigned texture = 0) {
         Quad({position, 0}, {size.x, 0, 0}, {0, size.y, 0}, size, style, texture);
@@ -68,6 +72,7 @@ private:
     size_t usedBuffers = 0;
     unsigned vao = 0, white = 0, current = 0;
     bool currentPlain = false;
+    Texels currentTexels = Texels::Colour;
     int calls = 0;
 };
 

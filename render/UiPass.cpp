@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "render/Gl.h"
 #include "render/IconArt.h"
 #include "render/PanelCorners.h"
 #include "render/SceneCollect.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace render {
@@ -81,15 +81,13 @@ unsigned UiPass::IconTexture(const std::string& sprite) {
 
 unsigned UiPass::FaceTexture(FontFace& face) {
     if (face.texture == 0) {
-        // One byte per texel, read as white with the coverage in alpha: a
-        // quarter of the memory and upload of a colour atlas.
+        // One byte per texel, drawn as white with the coverage in alpha
+        // (Texels::Coverage): a quarter of the memory and upload of a colour atlas.
         glGenTextures(1, &face.texture);
         glBindTexture(GL_TEXTURE_2D, face.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.atlasSize, face.atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                      face.alpha.data());
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         // Glyphs are baked at the drawn size: no mipmaps, no blur.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -120,11 +118,11 @@ bool UiPass::OutOfView(const Space& space, glm::vec2 min, glm::vec2 size) {
 }
 
 void UiPass::RectQuad(const Space& space, glm::vec2 min, glm::vec2 size, const QuadStyle& style,
-                      unsigned texture) {
+                      unsigned texture, Texels texels) {
     glm::vec3 o(space.toSpace * glm::vec4(min, 0, 1));
     glm::vec3 x(space.toSpace * glm::vec4(size.x, 0, 0, 0));
     glm::vec3 y(space.toSpace * glm::vec4(0, size.y, 0, 0));
-    batch.Quad(o, x, y, size, style, texture);
+    batch.Quad(o, x, y, size, style, texture, texels);
 }
 
 void UiPass::DrawImage(const engine::Image& image, const Space& space) {
@@ -213,7 +211,7 @@ void UiPass::DrawText(const engine::Text& text, const Space& space) {
             QuadStyle s;
             s.color = c;
             s.uv = {g.uvMin, g.uvMax};
-            RectQuad(space, r.min + g.min + offset, g.max - g.min, s, tex);
+            RectQuad(space, r.min + g.min + offset, g.max - g.min, s, tex, Texels::Coverage);
         }
     };
     // Light labels get a soft drop shadow so they read over the bright map.

@@ -50,8 +50,8 @@ private:
     void DrawJoystick(const engine::GameObject& object, const Space& space);
     // True when a rect (in canvas units) lies wholly outside one side of the view.
     static bool OutOfView(const Space& space, glm::vec2 min, glm::vec2 size);
-    void RectQuad(const Space& space, glm::vec2 min, glm::vec2 size, const QuadStyle& style,
-                  unsigned texture);
+    void RectQuad(const Space& space, glm::vec2 min, glm::vec2 size, const QuadStyle& style, unsigned texture,
+                  Texels texels = Texels::Colour);
     unsigned IconTexture(const std::string& sprite);
     unsigned FaceTexture(FontFace& face);
 
