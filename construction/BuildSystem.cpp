@@ -23,28 +23,6 @@
 #include <algorithm>
 #include <sstream>
 
-namespace {
-
-bool IsMill(EObjectType type) {
-    switch (type) {
-    case EObjectType::WaterMill1:
-    case EObjectType::WaterMill2:
-    case EObjectType::WaterMill3:
-    case EObjectType::WindMill1:
-    case EObjectType::WindMill2:
-    case EObjectType::WindMill3:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsHouse(EObjectType type) {
-    return type >= EObjectType::Income1 && type <= EObjectType::Income7;
-}
-
-} // namespace
-
 void BuildSystem::OnInit() {
     SubscribeZones();
     CheckBuilds();
@@ -196,9 +174,9 @@ void BuildSystem::CheckNextUnlockBuilds(BuildComponent& build) {
 
 void BuildSystem::Event(EObjectType type) {
     std::string name;
-    if (IsMill(type)) {
+    if (CountedMillNumber(type) != 0) {
         name = "build_mill_" + std::to_string(++player->millCount);
-    } else if (IsHouse(type)) {
+    } else if (CountedHouseNumber(type) != 0) {
         name = "build_house_" + std::to_string(++player->incomeCount);
     } else if (type == EObjectType::Exchanger1) {
         ++player->incomeCount;

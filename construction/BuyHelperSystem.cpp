@@ -170,8 +170,7 @@ void BuyHelperSystem::BuyHelper(IncomeComponent& income) {
 }
 
 void BuyHelperSystem::Event(EObjectType type) {
-    const int number = static_cast<int>(type) - static_cast<int>(EObjectType::Income1) + 1;
-    if (number >= 1 && number <= 7) {
+    if (const int number = CountedHouseNumber(type)) {
         BrindleHelper::Instance().CustomEvent("upgrade_house_" + std::to_string(number));
     }
 }

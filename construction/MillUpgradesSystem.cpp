@@ -152,13 +152,7 @@ void MillUpgradesSystem::UpdateMillModel(EObjectType type) {
 
 // Water mills count first, then wind mills: upgrade_mill_1 .. upgrade_mill_6.
 void MillUpgradesSystem::UpgradeEvent(EObjectType type) {
-    constexpr EObjectType Mills[] = {EObjectType::WaterMill1, EObjectType::WaterMill2,
-                                     EObjectType::WaterMill3, EObjectType::WindMill1,
-                                     EObjectType::WindMill2,  EObjectType::WindMill3};
-    for (size_t i = 0; i < std::size(Mills); ++i) {
-        if (Mills[i] == type) {
-            BrindleHelper::Instance().CustomEvent("upgrade_mill_" + std::to_string(i + 1));
-            return;
-        }
+    if (const int number = CountedMillNumber(type)) {
+        BrindleHelper::Instance().CustomEvent("upgrade_mill_" + std::to_string(number));
     }
 }

@@ -12,11 +12,11 @@ namespace Corvel {
 
 // Content names a class by its name without namespaces: Snippets::Settings::SettingsUI is "SettingsUI".
 template <class... T> void RegisterComponents() {
-    (engine::TypeRegistry::Global().RegisterComponent<T>(ClassName(typeid(T))), ...);
+    engine::TypeRegistry::Global().RegisterComponents<T...>();
 }
 
 template <class... T> void RegisterAssets() {
-    (engine::TypeRegistry::Global().RegisterAsset<T>(ClassName(typeid(T))), ...);
+    engine::TypeRegistry::Global().RegisterAssets<T...>();
 }
 
 template <class... T> void RegisterSystems() {

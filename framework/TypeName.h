@@ -1,13 +1,7 @@
 #pragma once
-// Readable class names for log lines and errors.
-#include <string>
-#include <typeindex>
-#include <typeinfo>
+// The framework names classes as the engine does.
+#include "engine/core/TypeName.h"
 
 namespace Corvel {
-
-// "Corvel::Bootstrap" -> "Bootstrap".
-std::string ClassName(const std::type_info& type);
-std::string ClassName(std::type_index type);
-
+using engine::ClassName;
 } // namespace Corvel

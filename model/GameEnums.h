@@ -2,6 +2,7 @@
 // The game's shared identifiers. The numbers are stored in saves and in
 // configuration assets, so they never change.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -44,6 +45,37 @@ enum class EObjectType : std::int32_t {
     PlayerUpgrade2 = 1001,
     Elevator = 2000,
 };
+
+// Any value of the two mill blocks.
+constexpr bool IsMillType(EObjectType type) {
+    return (type >= EObjectType::WaterMill1 && type <= EObjectType::WaterMill5) ||
+           (type >= EObjectType::WindMill1 && type <= EObjectType::WindMill5);
+}
+
+// The mills the map builds, which the rules count and number (analytics
+// events, missions): water mills first, then wind mills.
+inline constexpr std::array<EObjectType, 6> CountedMills = {EObjectType::WaterMill1, EObjectType::WaterMill2,
+                                                            EObjectType::WaterMill3, EObjectType::WindMill1,
+                                                            EObjectType::WindMill2,  EObjectType::WindMill3};
+
+// 1 for the first mill of CountedMills up to 6; 0 for any other type.
+constexpr int CountedMillNumber(EObjectType type) {
+    for (std::size_t i = 0; i < CountedMills.size(); ++i) {
+        if (CountedMills[i] == type) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+// The houses the map builds, Income1 to Income7, counted and numbered likewise.
+inline constexpr int CountedHouses = 7;
+
+// 1 for Income1 up to CountedHouses; 0 for any other type.
+constexpr int CountedHouseNumber(EObjectType type) {
+    const int number = static_cast<int>(type) - static_cast<int>(EObjectType::Income1) + 1;
+    return number >= 1 && number <= CountedHouses ? number : 0;
+}
 
 enum class EMissionType : std::int32_t {
     GetTree = 1,

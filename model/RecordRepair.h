@@ -24,12 +24,6 @@ bool IsNamedValue(E value) {
     return false;
 }
 
-// Every mill the map may hold, water and wind.
-inline bool IsMillObject(EObjectType type) {
-    return (type >= EObjectType::WaterMill1 && type <= EObjectType::WaterMill5) ||
-           (type >= EObjectType::WindMill1 && type <= EObjectType::WindMill5);
-}
-
 // Clamps `value` into lo..hi, noting the change under `field`.
 inline void ClampField(int& value, int lo, int hi, const std::string& field, RecordRepairs& repairs) {
     const int clamped = value < lo ? lo : value > hi ? hi : value;

@@ -49,7 +49,7 @@ void UpgradesData::Repair(RecordRepairs& repairs) {
         }
     }
     if (millUpgrades) {
-        DropUnknownKeys(*millUpgrades, IsMillObject, "millUpgrades", repairs);
+        DropUnknownKeys(*millUpgrades, IsMillType, "millUpgrades", repairs);
         for (auto& [type, level] : *millUpgrades) {
             ClampField(level, 0, MaxLevel, "millUpgrades[" + EnumName(type) + "]", repairs);
         }

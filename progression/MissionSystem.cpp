@@ -41,15 +41,6 @@ std::string Progress(int value, int count) {
     return std::to_string(value) + "/" + std::to_string(count);
 }
 
-// UI elements are placed by their rect; anything else by its transform.
-engine::Vec3 ScreenPoint(engine::Transform& t) {
-    if (auto* rect = t.gameObject().GetComponent<engine::RectTransform>()) {
-        const engine::Vec2 p = rect->ScreenPosition();
-        return {p.x, p.y, 0};
-    }
-    return t.position();
-}
-
 void SetText(const engine::Ref<engine::Text>& label, std::string value) {
     if (engine::Text* text = label.Get()) {
         text->SetText(std::move(value));
@@ -306,7 +297,7 @@ void MissionSystem::Claim() {
         claim->interactable = false;
     }
     const engine::Vec3 from =
-        reward.spawnMoneyPos.Get() != nullptr ? ScreenPoint(*reward.spawnMoneyPos) : engine::Vec3{0};
+        reward.spawnMoneyPos.Get() != nullptr ? engine::PlacedPoint(*reward.spawnMoneyPos) : engine::Vec3{0};
     engine::SignalHub::Get<AddResourceSignal>().Dispatch(
         ResourceAddData(from, _mission->rewardCount, EResourceType::Money, false, true,
                         engine::Ref<engine::Transform>(screen->FlyParent())),

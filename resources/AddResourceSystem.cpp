@@ -26,30 +26,13 @@
 
 namespace {
 
-// UI elements live in screen pixels on their rect; anything else by its transform.
-engine::Vec3 ScreenPositionOf(const engine::Transform& t) {
-    if (const auto* rect = t.gameObject().GetComponent<engine::RectTransform>()) {
-        const engine::Vec2 p = rect->ScreenPosition();
-        return {p.x, p.y, 0};
-    }
-    return t.position();
-}
-
-void SetScreenPosition(engine::Transform& t, const engine::Vec3& p) {
-    if (auto* rect = t.gameObject().GetComponent<engine::RectTransform>()) {
-        rect->SetScreenPosition({p.x, p.y});
-    } else {
-        t.SetPosition(p);
-    }
-}
-
 engine::Tween ScreenMove(engine::Transform& t, const engine::Vec3& end, float duration) {
     engine::Ref<engine::Transform> ref(t);
     return engine::Tweens().To(
-        [ref] { return ref.Get() != nullptr ? ScreenPositionOf(*ref.Get()) : engine::Vec3{0}; },
+        [ref] { return ref.Get() != nullptr ? engine::PlacedPoint(*ref.Get()) : engine::Vec3{0}; },
         [ref](const engine::Vec3& p) {
             if (engine::Transform* live = ref.Get()) {
-                SetScreenPosition(*live, p);
+                engine::SetPlacedPoint(*live, p);
             }
         },
         end, duration, engine::TweenTarget(t));
@@ -89,7 +72,7 @@ void AddResourceSystem::AnimateMoney(const ResourceAddData& data, bool isEnergy)
         for (int i = 0; static_cast<float>(i) < n; ++i) {
             engine::GameObject& icon =
                 pool.Spawn(*iconTemplate, start, engine::math::Identity, data.Parent.Get());
-            SetScreenPosition(icon.transform(), start);
+            engine::SetPlacedPoint(icon.transform(), start);
             if (auto* image = icon.GetComponent<engine::Image>()) {
                 image->sprite = sprite;
             }
@@ -99,7 +82,7 @@ void AddResourceSystem::AnimateMoney(const ResourceAddData& data, bool isEnergy)
             engine::TweenSequence flight = tweens.Sequence();
             flight.Append(ScreenMove(t, engine::Vec3{start.x + a, start.y + b, 0}, 0.15f));
             flight.Join(tweens.Scale(t, 1.5f, 0.15f));
-            flight.Append(ScreenMove(t, ScreenPositionOf(*target), engine::Random::Range(0.3f, 0.5f)));
+            flight.Append(ScreenMove(t, engine::PlacedPoint(*target), engine::Random::Range(0.3f, 0.5f)));
             flight.Join(tweens.Scale(t, 1.0f, 0.15f));
             engine::Ref<engine::GameObject> ref(icon);
             flight.OnComplete([ref, isEnergy] {

@@ -9,9 +9,8 @@ namespace engine {
 
 void RegisterAnimationTypes() {
     auto& r = TypeRegistry::Global();
-    r.RegisterAsset<AnimationClip>("AnimationClip");
-    r.RegisterAsset<AnimatorController>("AnimatorController");
-    r.RegisterComponent<Animator>("Animator");
+    r.RegisterAssets<AnimationClip, AnimatorController>();
+    r.RegisterComponents<Animator>();
 }
 
 } // namespace engine

@@ -8,8 +8,8 @@ namespace engine {
 
 void RegisterAudioTypes() {
     auto& r = TypeRegistry::Global();
-    r.RegisterAsset<SoundBank>("SoundBank");
-    r.RegisterComponent<AmbientSound>("AmbientSound");
+    r.RegisterAssets<SoundBank>();
+    r.RegisterComponents<AmbientSound>();
 }
 
 } // namespace engine

@@ -8,8 +8,7 @@ namespace engine {
 
 void RegisterCameraTypes() {
     auto& r = TypeRegistry::Global();
-    r.RegisterComponent<Camera>("Camera");
-    r.RegisterComponent<VirtualCamera>("VirtualCamera");
+    r.RegisterComponents<Camera, VirtualCamera>();
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/core/Ref.h"
 
-#include <cxxabi.h>
-#include <memory>
+#include "engine/core/TypeName.h"
+
 #include <stdexcept>
 
 namespace engine {
@@ -11,10 +11,7 @@ void ThrowNotSet(const std::string& what) {
 }
 
 void ThrowUnsetReference(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    ThrowNotSet(std::string("a reference to ") + (status == 0 && name ? name.get() : type.name()));
+    ThrowNotSet("a reference to " + DemangledName(type));
 }
 
 } // namespace engine

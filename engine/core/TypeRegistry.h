@@ -4,6 +4,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/TypeName.h"
 
 #include <functional>
 #include <map>
@@ -51,6 +52,10 @@ public:
         }
         assets[name] = std::move(type);
     }
+
+    // Each under its class name without namespaces.
+    template <class... T> void RegisterComponents() { (RegisterComponent<T>(ClassName(typeid(T))), ...); }
+    template <class... T> void RegisterAssets() { (RegisterAsset<T>(ClassName(typeid(T))), ...); }
 
     ComponentType* FindComponent(std::string_view name) const;
     const AssetType* FindAsset(std::string_view name) const;

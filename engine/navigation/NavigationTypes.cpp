@@ -9,9 +9,7 @@ namespace engine {
 
 void RegisterNavigationTypes() {
     auto& r = TypeRegistry::Global();
-    r.RegisterComponent<NavMeshSurface>("NavMeshSurface");
-    r.RegisterComponent<NavMeshObstacle>("NavMeshObstacle");
-    r.RegisterComponent<NavMeshAgent>("NavMeshAgent");
+    r.RegisterComponents<NavMeshSurface, NavMeshObstacle, NavMeshAgent>();
 }
 
 } // namespace engine

@@ -12,12 +12,8 @@ namespace engine {
 
 void RegisterPhysicsTypes() {
     auto& r = TypeRegistry::Global();
-    r.RegisterComponent<BoxCollider>("BoxCollider");
-    r.RegisterComponent<SphereCollider>("SphereCollider");
-    r.RegisterComponent<CapsuleCollider>("CapsuleCollider");
-    r.RegisterComponent<MeshCollider>("MeshCollider");
-    r.RegisterComponent<CharacterController>("CharacterController");
-    r.RegisterComponent<KinematicBody>("KinematicBody");
+    r.RegisterComponents<BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, CharacterController,
+                         KinematicBody>();
 }
 
 } // namespace engine

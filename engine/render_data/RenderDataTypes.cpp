@@ -9,9 +9,8 @@ namespace engine {
 
 void RegisterRenderDataTypes() {
     auto& r = TypeRegistry::Global();
-    r.RegisterAsset<Material>("Material");
-    r.RegisterComponent<MeshRenderer>("MeshRenderer");
-    r.RegisterComponent<ParticleEffect>("ParticleEffect");
+    r.RegisterAssets<Material>();
+    r.RegisterComponents<MeshRenderer, ParticleEffect>();
 }
 
 } // namespace engine

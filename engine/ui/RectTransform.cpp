@@ -88,4 +88,20 @@ void RectTransform::SetScreenPosition(Vec2 pixels) {
     anchoredPosition += delta / scale;
 }
 
+Vec3 PlacedPoint(const Transform& t) {
+    if (const auto* rect = t.gameObject().GetComponent<RectTransform>()) {
+        const Vec2 p = rect->ScreenPosition();
+        return {p.x, p.y, 0};
+    }
+    return t.position();
+}
+
+void SetPlacedPoint(Transform& t, const Vec3& p) {
+    if (auto* rect = t.gameObject().GetComponent<RectTransform>()) {
+        rect->SetScreenPosition({p.x, p.y});
+    } else {
+        t.SetPosition(p);
+    }
+}
+
 } // namespace engine

@@ -53,4 +53,10 @@ private:
     Layout ParentLayout() const;
 };
 
+// Where an object stands for effects that fly between the map and the HUD:
+// a UI element by its rect's pivot in screen pixels (z 0), anything else by
+// its transform's world position. Setting it moves whichever that is.
+Vec3 PlacedPoint(const Transform& t);
+void SetPlacedPoint(Transform& t, const Vec3& p);
+
 } // namespace engine

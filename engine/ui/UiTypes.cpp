@@ -13,13 +13,7 @@ namespace engine {
 
 void RegisterUiTypes() {
     auto& r = TypeRegistry::Global();
-    r.RegisterComponent<Canvas>("Canvas");
-    r.RegisterComponent<RectTransform>("RectTransform");
-    r.RegisterComponent<Image>("Image");
-    r.RegisterComponent<Text>("Text");
-    r.RegisterComponent<Button>("Button");
-    r.RegisterComponent<Slider>("Slider");
-    r.RegisterComponent<Joystick>("Joystick");
+    r.RegisterComponents<Canvas, RectTransform, Image, Text, Button, Slider, Joystick>();
 }
 
 } // namespace engine
