@@ -89,6 +89,10 @@ bool BuildSystem::CanFill(BuildComponent& build) {
     return player->resourcesData.GetRes(cfg.ResourceType).Res() > 0;
 }
 
+std::string BuildSystem::Missing(BuildComponent& build) {
+    return "Bring " + ResourceWord(game->buildDict.at(build.Type())->ResourceType);
+}
+
 void BuildSystem::Filled(BuildComponent& build) {
     _playerInZone = true;
     StartRoutine(SpendResourcesRoutine(engine::Ref<BuildComponent>(build)));

@@ -34,6 +34,7 @@ private:
     void UpdateBuildFiller(BuildComponent& build);
     ZoneFillerComponent& FillerOf(BuildComponent& build) override;
     bool CanFill(BuildComponent& build) override;
+    std::string Missing(BuildComponent& build) override;
     void Filled(BuildComponent& build) override;
     void Left(BuildComponent& build) override;
     engine::Routine SpendResourcesRoutine(engine::Ref<BuildComponent> build);

@@ -145,6 +145,10 @@ bool BuyHelperSystem::CanFill(BuyHelperComponent& pad) {
     return player->resourcesData.CanPay(price.resource, price.amount);
 }
 
+std::string BuyHelperSystem::Missing(BuyHelperComponent& pad) {
+    return MissingText(*player, PriceOf(IncomeOf(pad)));
+}
+
 void BuyHelperSystem::Filled(BuyHelperComponent& pad) {
     BuyHelper(IncomeOf(pad));
 }

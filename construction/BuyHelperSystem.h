@@ -21,6 +21,7 @@ public:
 private:
     ZoneFillerComponent& FillerOf(BuyHelperComponent& pad) override;
     bool CanFill(BuyHelperComponent& pad) override;
+    std::string Missing(BuyHelperComponent& pad) override;
     void Filled(BuyHelperComponent& pad) override;
     void ResourceListener(EResourceType type);
     void BuildListener(EObjectType type);

@@ -40,6 +40,10 @@ bool ElevatorSystem::CanFill(ElevatorComponent& /*elevator*/) {
     return building != nullptr && building->HaveEnergy;
 }
 
+std::string ElevatorSystem::Missing(ElevatorComponent& /*elevator*/) {
+    return "Needs power";
+}
+
 void ElevatorSystem::Filled(ElevatorComponent& elevator) {
     Move(elevator);
 }

@@ -27,6 +27,7 @@ public:
 private:
     ZoneFillerComponent& FillerOf(ElevatorComponent& elevator) override;
     bool CanFill(ElevatorComponent& elevator) override;
+    std::string Missing(ElevatorComponent& elevator) override;
     void Filled(ElevatorComponent& elevator) override;
     void Move(ElevatorComponent& elevator);
 

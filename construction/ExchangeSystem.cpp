@@ -63,6 +63,10 @@ bool ExchangeSystem::CanFill(ExchangerComponent& exchanger) {
     return goods > 0;
 }
 
+std::string ExchangeSystem::Missing(ExchangerComponent& exchanger) {
+    return exchanger.HaveEnergy ? "Bring wood or stone" : "Needs power";
+}
+
 void ExchangeSystem::Filled(ExchangerComponent& /*exchanger*/) {
     // Held through the shared window turns: it waits while another window is up.
     game->windows.Open(SellWindow, [self = engine::Ref<ExchangeSystem>(this)] {

@@ -29,6 +29,7 @@ public:
 private:
     ZoneFillerComponent& FillerOf(ExchangerComponent& exchanger) override;
     bool CanFill(ExchangerComponent& exchanger) override;
+    std::string Missing(ExchangerComponent& exchanger) override;
     void Filled(ExchangerComponent& exchanger) override;
     void OpenWindow();
     void UpdateWindow();

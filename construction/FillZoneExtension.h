@@ -2,6 +2,7 @@
 // Starting and cancelling a zone's ring fill. Every zone system starts it on
 // trigger enter and cancels it on trigger exit; only a full ring acts.
 #include <functional>
+#include <string>
 
 class ZoneFillerComponent;
 
@@ -12,4 +13,6 @@ struct FillZoneExtension {
                               float duration);
     // Stops the fill without completing it and hides the ring.
     static void ExitFillZone(ZoneFillerComponent& zoneFiller);
+    // Shows `text` on the pad's hint label for a few seconds; nothing without a label.
+    static void ShowHint(ZoneFillerComponent& zoneFiller, const std::string& text);
 };

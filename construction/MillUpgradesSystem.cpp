@@ -110,6 +110,12 @@ bool MillUpgradesSystem::CanFill(MillUpgradeComponent& pad) {
     return price && player->resourcesData.CanPay(price->resource, price->amount);
 }
 
+std::string MillUpgradesSystem::Missing(MillUpgradeComponent& pad) {
+    const std::optional<Price> price =
+        NextPrice(engine::Required(pad.Mill.Get(), "MillUpgradeComponent Mill").ObjectType);
+    return price ? MissingText(*player, *price) : std::string{};
+}
+
 void MillUpgradesSystem::Filled(MillUpgradeComponent& pad) {
     UpgradeMill(pad);
 }

@@ -28,6 +28,7 @@ public:
 private:
     ZoneFillerComponent& FillerOf(MillUpgradeComponent& pad) override;
     bool CanFill(MillUpgradeComponent& pad) override;
+    std::string Missing(MillUpgradeComponent& pad) override;
     void Filled(MillUpgradeComponent& pad) override;
     void UpgradeMill(MillUpgradeComponent& pad);
     void UpdateMillModel(EObjectType type);

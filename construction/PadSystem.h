@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "framework/CollisionListener.h"
 
+#include <string>
+
 namespace Corvel {
 class GameData;
 } // namespace Corvel
@@ -34,12 +36,18 @@ protected:
     virtual void Filled(Pad& pad) = 0;
     // Leaving has cancelled the fill.
     virtual void Left(Pad& /*pad*/) {}
+    // Why entering did not start the fill, said on the pad; empty says nothing.
+    virtual std::string Missing(Pad& /*pad*/) { return {}; }
     virtual float FillSeconds() const { return 1.0f; }
 
 private:
     void EnterZone(engine::Transform& other) {
         Pad* pad = other.gameObject().GetComponent<Pad>();
-        if (pad == nullptr || !CanFill(*pad)) {
+        if (pad == nullptr) {
+            return;
+        }
+        if (!CanFill(*pad)) {
+            FillZoneExtension::ShowHint(FillerOf(*pad), Missing(*pad));
             return;
         }
         engine::Ref<PadSystem> self(*this);

@@ -65,3 +65,22 @@ bool Purchase(Corvel::PlayerData& player, const Corvel::GameData& game, Price pr
     }
     return true;
 }
+
+std::string ResourceWord(EResourceType type) {
+    switch (type) {
+    case EResourceType::Tree:
+        return "wood";
+    case EResourceType::Stone:
+        return "stone";
+    default:
+        return "money";
+    }
+}
+
+std::string MissingText(Corvel::PlayerData& player, Price price) {
+    const int held = player.resourcesData.GetRes(price.resource).Res();
+    if (held >= price.amount) {
+        return {};
+    }
+    return "Need " + std::to_string(price.amount - held) + " more " + ResourceWord(price.resource);
+}

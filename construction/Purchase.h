@@ -6,6 +6,7 @@
 #include "model/GameEnums.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Transform;
@@ -31,6 +32,11 @@ struct SpentPieces {
 };
 
 // False, and nothing done, when the price is not held.
+// "Need 2 more wood": what the player lacks of `price`; empty when it can pay.
+std::string MissingText(Corvel::PlayerData& player, Price price);
+// The word a pad uses for the resource.
+std::string ResourceWord(EResourceType type);
+
 bool Purchase(Corvel::PlayerData& player, const Corvel::GameData& game, Price price,
               const std::function<void()>& record, SpentPieces pieces,
               const std::function<void()>& after = {});

@@ -18,10 +18,15 @@ public:
     void Start() override;
 
     engine::Ref<engine::Image> FillImage;
+    // Says briefly why the pad did not start (what is missing); optional.
+    engine::Ref<engine::Text> HintText;
     // The ring's filling sound, stopped when the player leaves early.
     engine::VoiceId fillSound;
 
-    template <class F> static void Fields(F& f) { f("FillImage", &ZoneFillerComponent::FillImage); }
+    template <class F> static void Fields(F& f) {
+        f("FillImage", &ZoneFillerComponent::FillImage);
+        f("HintText", &ZoneFillerComponent::HintText);
+    }
 };
 
 // A build zone's ring: "paid/price" and the icon of the resource paid.

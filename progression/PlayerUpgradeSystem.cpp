@@ -58,6 +58,10 @@ bool PlayerUpgradeSystem::CanFill(PlayerUpgradeComponent& building) {
     return building.HaveEnergy;
 }
 
+std::string PlayerUpgradeSystem::Missing(PlayerUpgradeComponent& /*building*/) {
+    return "Needs power";
+}
+
 void PlayerUpgradeSystem::Filled(PlayerUpgradeComponent& /*building*/) {
     OpenUpgradesWindow();
 }

@@ -23,6 +23,7 @@ public:
 private:
     ZoneFillerComponent& FillerOf(PlayerUpgradeComponent& building) override;
     bool CanFill(PlayerUpgradeComponent& building) override;
+    std::string Missing(PlayerUpgradeComponent& building) override;
     void Filled(PlayerUpgradeComponent& building) override;
     void Left(PlayerUpgradeComponent& building) override;
     float FillSeconds() const override { return 1.5f; }

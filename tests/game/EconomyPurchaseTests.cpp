@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/records/BinaryRecord.h"
 #include "engine/services/Analytics.h"
+#include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Image.h"
@@ -229,6 +230,62 @@ TEST_F(Purchase, APriceThatFallsOutOfReachDuringTheFillBuysNothing) {
         EXPECT_FALSE(c.bought());
         EXPECT_EQ(Res(c.resource).Res(), held);
         EXPECT_EQ(CountEvents(c.event), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A pad that cannot start says on it what is missing; walked onto with the stick.
+TEST_F(Purchase, APadThatCannotBePaidSaysWhatIsMissing) {
+    struct Case {
+        const char* name;
+        std::function<void(PlayerData&)> edit;
+        std::function<ZoneFillerComponent&()> pad;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"mill upgrade, load full of the wrong kind",
+         [](PlayerData& data) {
+             data.resourcesData.GetRes(EResourceType::Tree).SetRes(18);
+             data.resourcesData.GetRes(EResourceType::Stone).SetRes(2);
+         },
+         []() -> ZoneFillerComponent& { return *Mill(EObjectType::WaterMill1).MillUpgrade->ZoneFiller; },
+         "Need 2 more wood"},
+        {"helper, short of money",
+         [](PlayerData& data) {
+             data.buildData.GetObjectData(EObjectType::Income1).Build();
+             data.resourcesData.GetRes(EResourceType::Money).SetRes(5);
+         },
+         []() -> ZoneFillerComponent& { return *House(EObjectType::Income1).BuyHelper->ZoneFiller; },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SignalHub::Reset();
+        engine::World world;
+        StartWith(world, [&](PlayerData& data) {
+            data.missionIndex = AllMissionsDone;
+            data.buildData.GetObjectData(EObjectType::WaterMill1).Build();
+            c.edit(data);
+        });
+        Run(world, 0.2f);
+        ZoneFillerComponent& filler = c.pad();
+        engine::Text& hint = *filler.HintText;
+        EXPECT_FALSE(hint.gameObject().activeSelf());
+        ASSERT_TRUE(WalkTo(world, filler.transform().position(), 0.4f)) << Where();
+        Run(world, 0.3f);
+        EXPECT_TRUE(hint.gameObject().activeSelf());
+        if (c.said != nullptr) {
+            EXPECT_EQ(hint.text, c.said);
+        } else {
+            EXPECT_EQ(hint.text.rfind("Need ", 0), 0u) << hint.text;
+            EXPECT_NE(hint.text.find(" more money"), std::string::npos) << hint.text;
+        }
+        EXPECT_FALSE(filler.FillImage->gameObject().activeSelf()); // no ring: nothing starts
+        Run(world, 3.0f);
+        EXPECT_FALSE(hint.gameObject().activeSelf()) << "said briefly";
     }
 }
 
