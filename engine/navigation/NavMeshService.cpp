@@ -344,88 +344,82 @@ void NavMeshService::SceneUnloading() {
     impl->attempted = false;
 }
 
-bool NavMeshService::Build() {
-    for (NavMeshAgent* a : agents) {
-        Unplace(*a);
-    }
-    impl->crowd.reset();
-    impl->query.reset();
-    impl->mesh.reset();
-    impl->polys = 0;
-    impl->attempted = true;
-    fromCache = false;
-    fromBake = false;
+namespace {
 
-    Scene& scene = world.scene();
-    const auto surfaces = scene.FindObjectsOfType<NavMeshSurface>();
-    if (!surfaces.empty()) {
-        const NavMeshSurface& s = *surfaces.front();
-        current = {s.agentRadius,
-                   s.agentHeight,
-                   s.agentClimb,
-                   s.maxSlope,
-                   std::max(s.cellSize, 0.02f),
-                   std::max(s.cellHeight, 0.01f)};
-    }
-
-    // Floor: solid colliders under a surface. Obstacles: other static solids
-    // and obstacle boxes.
+// What the mesh is made from: the floor under the surfaces and the boxes cut out of it.
+struct NavSources {
     Geometry floor;
     std::vector<FloorPiece> pieces;
-    std::vector<const Collider*> onSurface;
-    for (const NavMeshSurface* s : surfaces) {
-        for (const Collider* c : s->gameObject().GetComponentsInChildren<Collider>()) {
-            if (!IsStaticSolid(*c) || std::find(onSurface.begin(), onSurface.end(), c) != onSurface.end()) {
-                continue;
-            }
-            onSurface.push_back(c);
-            FloorPiece& piece = pieces.emplace_back();
-            piece.firstTri = floor.tris.size();
-            const size_t firstVert = floor.verts.size() / 3;
-            Vec3 center, size;
-            if (LocalBounds(*c, center, size)) {
-                const auto corners = Corners(c->transform(), center, size);
-                AddBox(floor, corners);
-                piece.upright = Upright(corners);
-                piece.bottom = corners[0].y;
-                piece.top = std::max({corners[2].y, corners[3].y, corners[6].y, corners[7].y});
-            } else if (const auto* verts = c->MeshVertices();
-                       verts != nullptr && c->MeshTriangles() != nullptr) {
-                const auto& tris = *c->MeshTriangles();
-                const int base = static_cast<int>(floor.verts.size() / 3);
-                for (const Vec3& v : *verts) {
-                    floor.Vertex(c->transform().TransformPoint(v));
-                }
-                const int n = static_cast<int>(verts->size());
-                for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-                    if (std::min({tris[i], tris[i + 1], tris[i + 2]}) >= 0 &&
-                        std::max({tris[i], tris[i + 1], tris[i + 2]}) < n) {
-                        floor.Triangle(base + tris[i], base + tris[i + 1], base + tris[i + 2], Vec3(0), true);
-                    }
-                }
-            }
-            for (size_t v = firstVert; v < floor.verts.size() / 3; ++v) {
-                piece.bounds.Add(floor.At(static_cast<int>(v)));
+    std::vector<Box> obstacles;
+};
+
+// One collider of a surface as floor: a box's faces or a mesh's triangles.
+void AddFloorPiece(const Collider& c, NavSources& out) {
+    Geometry& floor = out.floor;
+    FloorPiece& piece = out.pieces.emplace_back();
+    piece.firstTri = floor.tris.size();
+    const size_t firstVert = floor.verts.size() / 3;
+    Vec3 center, size;
+    if (LocalBounds(c, center, size)) {
+        const auto corners = Corners(c.transform(), center, size);
+        AddBox(floor, corners);
+        piece.upright = Upright(corners);
+        piece.bottom = corners[0].y;
+        piece.top = std::max({corners[2].y, corners[3].y, corners[6].y, corners[7].y});
+    } else if (const auto* verts = c.MeshVertices(); verts != nullptr && c.MeshTriangles() != nullptr) {
+        const auto& tris = *c.MeshTriangles();
+        const int base = static_cast<int>(floor.verts.size() / 3);
+        for (const Vec3& v : *verts) {
+            floor.Vertex(c.transform().TransformPoint(v));
+        }
+        const int n = static_cast<int>(verts->size());
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            if (std::min({tris[i], tris[i + 1], tris[i + 2]}) >= 0 &&
+                std::max({tris[i], tris[i + 1], tris[i + 2]}) < n) {
+                floor.Triangle(base + tris[i], base + tris[i + 1], base + tris[i + 2], Vec3(0), true);
             }
         }
     }
-    std::vector<Box> obstacles;
+    for (size_t v = firstVert; v < floor.verts.size() / 3; ++v) {
+        piece.bounds.Add(floor.At(static_cast<int>(v)));
+    }
+}
+
+Box BoundsOf(const Collider& c) {
+    Box b;
+    Vec3 center, size;
+    if (LocalBounds(c, center, size)) {
+        for (const Vec3& p : Corners(c.transform(), center, size)) {
+            b.Add(p);
+        }
+    } else if (const auto* verts = c.MeshVertices()) {
+        for (const Vec3& v : *verts) {
+            b.Add(c.transform().TransformPoint(v));
+        }
+    }
+    return b;
+}
+
+// Floor: solid colliders under a surface. Obstacles: other static solids
+// and obstacle boxes.
+NavSources CollectSources(Scene& scene, const std::vector<NavMeshSurface*>& surfaces) {
+    NavSources out;
+    std::vector<const Collider*> onSurface;
+    auto isFloor = [&](const Collider* c) {
+        return std::find(onSurface.begin(), onSurface.end(), c) != onSurface.end();
+    };
+    for (const NavMeshSurface* s : surfaces) {
+        for (const Collider* c : s->gameObject().GetComponentsInChildren<Collider>()) {
+            if (IsStaticSolid(*c) && !isFloor(c)) {
+                onSurface.push_back(c);
+                AddFloorPiece(*c, out);
+            }
+        }
+    }
     for (const Collider* c : scene.FindObjectsOfType<Collider>()) {
-        if (!IsStaticSolid(*c) || std::find(onSurface.begin(), onSurface.end(), c) != onSurface.end()) {
-            continue;
+        if (IsStaticSolid(*c) && !isFloor(c)) {
+            out.obstacles.push_back(BoundsOf(*c));
         }
-        Box b;
-        Vec3 center, size;
-        if (LocalBounds(*c, center, size)) {
-            for (const Vec3& p : Corners(c->transform(), center, size)) {
-                b.Add(p);
-            }
-        } else if (const auto* verts = c->MeshVertices()) {
-            for (const Vec3& v : *verts) {
-                b.Add(c->transform().TransformPoint(v));
-            }
-        }
-        obstacles.push_back(b);
     }
     for (const NavMeshObstacle* o : scene.FindObjectsOfType<NavMeshObstacle>()) {
         if (o->isActiveAndEnabled()) {
@@ -433,54 +427,30 @@ bool NavMeshService::Build() {
             for (const Vec3& p : Corners(o->transform(), o->center, o->size)) {
                 b.Add(p);
             }
-            obstacles.push_back(b);
+            out.obstacles.push_back(b);
         }
     }
-    if (floor.tris.empty()) {
-        return false;
-    }
-    const NavMeshSettings& s = current;
-    const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
-    const int walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
-    DropBuriedBottoms(floor, pieces, walkableHeight, walkableClimb, s.cellHeight);
+    return out;
+}
 
-    // The key covers everything the mesh is made from.
+// The key covers everything the mesh is made from.
+uint64_t SourceKey(const NavMeshSettings& s, const NavSources& sources) {
     Hash key;
     key.Add(kCacheMagic, sizeof kCacheMagic);
     const float settings[6] = {s.agentRadius, s.agentHeight, s.agentClimb,
                                s.maxSlope,    s.cellSize,    s.cellHeight};
     key.Add(settings, sizeof settings);
-    key.AddAll(floor.verts);
-    key.AddAll(floor.tris);
-    for (const Box& b : obstacles) {
+    key.AddAll(sources.floor.verts);
+    key.AddAll(sources.floor.tris);
+    for (const Box& b : sources.obstacles) {
         key.Add(&b.lo.x, 3 * sizeof(float));
         key.Add(&b.hi.x, 3 * sizeof(float));
     }
-    impl->key = key.value;
-    const auto readBack = [&](const std::filesystem::path& file) {
-        int polys = 0;
-        std::vector<unsigned char> stored = ReadCache(file, key.value, polys);
-        if (stored.empty()) {
-            return false;
-        }
-        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(stored.size()), DT_ALLOC_PERM));
-        std::memcpy(data, stored.data(), stored.size());
-        return Finish(data, static_cast<int>(stored.size()), polys);
-    };
-    const std::filesystem::path cacheFile =
-        CacheFolder().empty() ? std::filesystem::path{} : CacheFolder() / CacheFileName();
-    if (!cacheFile.empty() && readBack(cacheFile)) {
-        fromCache = true;
-        return true;
-    }
-    // Baked with the content: a first start needs no build either.
-    if (BakedMeshesUsed() && !world.currentSceneFile().empty() &&
-        readBack(BakedFile(world.content().ResolvePath(world.currentSceneFile())))) {
-        fromBake = true;
-        return true;
-    }
+    return key.value;
+}
 
-    rcContext ctx(false);
+rcConfig RecastConfig(const NavMeshSettings& s, const Geometry& floor, int walkableHeight,
+                      int walkableClimb) {
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -495,16 +465,23 @@ bool NavMeshService::Build() {
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
-    const int nverts = static_cast<int>(floor.verts.size() / 3);
-    const int ntris = static_cast<int>(floor.tris.size() / 3);
-    rcCalcBounds(floor.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    rcCalcBounds(floor.verts.data(), static_cast<int>(floor.verts.size() / 3), cfg.bmin, cfg.bmax);
     cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
 
+// The walkable cells: the floor rasterized and filtered, the obstacles cut
+// out, eroded by the agent's radius. Null where Recast cannot build it.
+Owned<rcCompactHeightfield> WalkableCells(rcContext& ctx, const rcConfig& cfg, const NavMeshSettings& s,
+                                          const NavSources& sources) {
+    const Geometry& floor = sources.floor;
+    const int nverts = static_cast<int>(floor.verts.size() / 3);
+    const int ntris = static_cast<int>(floor.tris.size() / 3);
     Owned<rcHeightfield> hf(rcAllocHeightfield());
     if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         Log::Error("Navigation mesh: the walkable area is too large to build");
-        return false;
+        return nullptr;
     }
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, floor.verts.data(), nverts, floor.tris.data(),
@@ -516,17 +493,118 @@ bool NavMeshService::Build() {
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
     Owned<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
-        return false;
+        return nullptr;
     }
-    hf.reset();
     // Cut obstacles first so that eroding by the agent radius keeps agents
     // clear of them as well as of edges.
-    for (const Box& b : obstacles) {
+    for (const Box& b : sources.obstacles) {
         const float lo[3] = {b.lo.x, b.lo.y - s.agentClimb, b.lo.z};
         const float hi[3] = {b.hi.x, b.hi.y, b.hi.z};
         rcMarkBoxArea(&ctx, lo, hi, RC_NULL_AREA, *chf);
     }
     rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    return chf;
+}
+
+// Detour's mesh data from Recast's polygons (dtAlloc'd; the caller owns it).
+bool DetourData(const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const rcConfig& cfg,
+                const NavMeshSettings& s, unsigned char*& data, int& size) {
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh.verts;
+    params.vertCount = pmesh.nverts;
+    params.polys = pmesh.polys;
+    params.polyAreas = pmesh.areas;
+    params.polyFlags = pmesh.flags;
+    params.polyCount = pmesh.npolys;
+    params.nvp = pmesh.nvp;
+    params.detailMeshes = dmesh.meshes;
+    params.detailVerts = dmesh.verts;
+    params.detailVertsCount = dmesh.nverts;
+    params.detailTris = dmesh.tris;
+    params.detailTriCount = dmesh.ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, pmesh.bmin);
+    rcVcopy(params.bmax, pmesh.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        Log::Error("Navigation mesh: too many vertices for one mesh");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void NavMeshService::Reset() {
+    for (NavMeshAgent* a : agents) {
+        Unplace(*a);
+    }
+    impl->crowd.reset();
+    impl->query.reset();
+    impl->mesh.reset();
+    impl->polys = 0;
+    impl->attempted = true;
+    fromCache = false;
+    fromBake = false;
+}
+
+bool NavMeshService::ReadStored(const std::filesystem::path& file, uint64_t key) {
+    int polys = 0;
+    std::vector<unsigned char> stored = ReadCache(file, key, polys);
+    if (stored.empty()) {
+        return false;
+    }
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(stored.size()), DT_ALLOC_PERM));
+    std::memcpy(data, stored.data(), stored.size());
+    return Finish(data, static_cast<int>(stored.size()), polys);
+}
+
+bool NavMeshService::Build() {
+    Reset();
+    Scene& scene = world.scene();
+    const auto surfaces = scene.FindObjectsOfType<NavMeshSurface>();
+    if (!surfaces.empty()) {
+        const NavMeshSurface& s = *surfaces.front();
+        current = {s.agentRadius,
+                   s.agentHeight,
+                   s.agentClimb,
+                   s.maxSlope,
+                   std::max(s.cellSize, 0.02f),
+                   std::max(s.cellHeight, 0.01f)};
+    }
+    NavSources sources = CollectSources(scene, surfaces);
+    if (sources.floor.tris.empty()) {
+        return false;
+    }
+    const NavMeshSettings& s = current;
+    const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+    const int walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
+    DropBuriedBottoms(sources.floor, sources.pieces, walkableHeight, walkableClimb, s.cellHeight);
+
+    impl->key = SourceKey(s, sources);
+    const std::filesystem::path cacheFile =
+        CacheFolder().empty() ? std::filesystem::path{} : CacheFolder() / CacheFileName();
+    if (!cacheFile.empty() && ReadStored(cacheFile, impl->key)) {
+        fromCache = true;
+        return true;
+    }
+    // Baked with the content: a first start needs no build either.
+    if (BakedMeshesUsed() && !world.currentSceneFile().empty() &&
+        ReadStored(BakedFile(world.content().ResolvePath(world.currentSceneFile())), impl->key)) {
+        fromBake = true;
+        return true;
+    }
+
+    rcContext ctx(false);
+    const rcConfig cfg = RecastConfig(s, sources.floor, walkableHeight, walkableClimb);
+    Owned<rcCompactHeightfield> chf = WalkableCells(ctx, cfg, s, sources);
+    if (chf == nullptr) {
+        return false;
+    }
     rcBuildDistanceField(&ctx, *chf);
     rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
     Owned<rcContourSet> cset(rcAllocContourSet());
@@ -541,36 +619,13 @@ bool NavMeshService::Build() {
     for (int i = 0; i < pmesh->npolys; ++i) {
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
     }
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        Log::Error("Navigation mesh: too many vertices for one mesh");
+    if (!DetourData(*pmesh, *dmesh, cfg, s, data, size)) {
         return false;
     }
     if (!cacheFile.empty()) {
-        WriteCache(cacheFile, key.value, data, size, pmesh->npolys);
+        WriteCache(cacheFile, impl->key, data, size, pmesh->npolys);
     }
     return Finish(data, size, pmesh->npolys);
 }

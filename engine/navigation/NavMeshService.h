@@ -76,6 +76,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl;
     bool Finish(unsigned char* data, int size, int polys);
+    // Drops the mesh, its query and crowd, and the agents' places on it.
+    void Reset();
+    // The mesh stored in `file` under `key`, if it is there and sound.
+    bool ReadStored(const std::filesystem::path& file, uint64_t key);
 
     NavMeshSettings current;
     std::vector<NavMeshAgent*> agents;
