@@ -209,9 +209,8 @@ Task MissionStrategy::Gather(const Sight& s, EResourceType resource, int wanted,
     return Mine(s, resource, forWhat);
 }
 
-Task MissionStrategy::Earn(const Sight& s, int wanted) {
-    const int missing = wanted - s.money;
-    const std::string forWhat = std::to_string(wanted) + " money";
+// The pile on this level with the most money on it (the nearer of equals), or nullptr.
+const IncomeSpot* MissionStrategy::RichestPile(const Sight& s) {
     const IncomeSpot* richest = nullptr;
     for (const IncomeSpot& income : s.incomes) {
         if (std::abs(income.position.y - s.player.y) > OtherLevel) {
@@ -223,15 +222,45 @@ Task MissionStrategy::Earn(const Sight& s, int wanted) {
             richest = &income;
         }
     }
-    auto collect = [&](const IncomeSpot& income) {
-        Spot spot;
-        spot.position = income.position;
-        spot.halfSize = income.halfSize;
-        return Reach(s, spot, Activity::Collecting, "collecting money from a pile for " + forWhat);
-    };
+    return richest;
+}
+
+Task MissionStrategy::CollectPile(const Sight& s, const IncomeSpot& income, const std::string& forWhat) {
+    Spot spot;
+    spot.position = income.position;
+    spot.halfSize = income.halfSize;
+    return Reach(s, spot, Activity::Collecting, "collecting money from a pile for " + forWhat);
+}
+
+// Waits beside the pile, not in it (a pile is taken on entering), and away
+// from trees and stones, which would fill the hands meanwhile.
+Task MissionStrategy::WaitBesidePile(const Sight& s, const IncomeSpot& income, const std::string& forWhat) {
+    Task t = Waiting(Activity::Waiting, "waiting for income for " + forWhat);
+    t.kind = Task::Kind::Stand;
+    float bestClearance = -1;
+    const float out = std::max(income.halfSize.x, income.halfSize.y) + 1.5f;
+    for (engine::Vec3 side :
+         {engine::Vec3{0, 0, -1}, engine::Vec3{1, 0, 0}, engine::Vec3{-1, 0, 0}, engine::Vec3{0, 0, 1}}) {
+        const engine::Vec3 at = income.position + side * out;
+        float clearance = std::numeric_limits<float>::max();
+        for (const MiningSpot& place : s.mining) {
+            clearance = std::min(clearance, Flat(place.position, at));
+        }
+        if (clearance > bestClearance) {
+            bestClearance = clearance;
+            t.where = at;
+        }
+    }
+    return t;
+}
+
+Task MissionStrategy::Earn(const Sight& s, int wanted) {
+    const int missing = wanted - s.money;
+    const std::string forWhat = std::to_string(wanted) + " money";
+    const IncomeSpot* richest = RichestPile(s);
     if (richest != nullptr && richest->pile > 0 &&
         (richest->pile * PieceWorth >= std::min(missing, WorthwhileMoney) || !s.exchanger)) {
-        return collect(*richest);
+        return CollectPile(s, *richest, forWhat);
     }
     if (s.exchanger && s.load > 0 && (s.load >= s.capacity || SellValue(s) >= missing)) {
         return Sell(s);
@@ -241,28 +270,24 @@ Task MissionStrategy::Earn(const Sight& s, int wanted) {
         return Mine(s, EResourceType::Stone, "selling, for " + forWhat);
     }
     if (richest != nullptr) {
-        Task t = Waiting(Activity::Waiting, "waiting for income for " + forWhat);
-        // Wait beside the pile, not in it (a pile is taken on entering), and
-        // away from trees and stones, which would fill the hands meanwhile.
-        t.kind = Task::Kind::Stand;
-        float bestClearance = -1;
-        const float out = std::max(richest->halfSize.x, richest->halfSize.y) + 1.5f;
-        for (engine::Vec3 side :
-             {engine::Vec3{0, 0, -1}, engine::Vec3{1, 0, 0}, engine::Vec3{-1, 0, 0}, engine::Vec3{0, 0, 1}}) {
-            const engine::Vec3 at = richest->position + side * out;
-            float clearance = std::numeric_limits<float>::max();
-            for (const MiningSpot& place : s.mining) {
-                clearance = std::min(clearance, Flat(place.position, at));
-            }
-            if (clearance > bestClearance) {
-                bestClearance = clearance;
-                t.where = at;
-            }
-        }
-        t.activity = Activity::Waiting;
-        return t;
+        return WaitBesidePile(s, *richest, forWhat);
     }
     return Waiting(Activity::Waiting, "earning " + forWhat + ": no income building and no exchanger");
+}
+
+// A money mission counts pickups, whatever each brings: every pile with a
+// piece on it is worth the walk, and sales count for nothing.
+Task MissionStrategy::PickUpPiles(const Sight& s) {
+    const std::string forWhat =
+        "\"" + s.banner.text + "\" (" + std::to_string(s.banner.count - s.banner.value) + " to go)";
+    const IncomeSpot* richest = RichestPile(s);
+    if (richest == nullptr) {
+        return Waiting(Activity::Waiting, "collecting money for " + forWhat + ": no income building");
+    }
+    if (richest->pile > 0) {
+        return CollectPile(s, *richest, forWhat);
+    }
+    return WaitBesidePile(s, *richest, forWhat);
 }
 
 Task MissionStrategy::Next(const Sight& s) {
@@ -282,7 +307,7 @@ Task MissionStrategy::Next(const Sight& s) {
     switch (mission.kind) {
     case MissionView::Kind::Collect: {
         if (mission.resource == EResourceType::Money) {
-            return Earn(s, s.banner.count);
+            return PickUpPiles(s);
         }
         const int left = s.banner.count - s.banner.value;
         if (s.load >= s.capacity && s.exchanger) {

@@ -26,6 +26,10 @@ public:
 
 private:
     Task Earn(const Sight& s, int wanted);
+    Task PickUpPiles(const Sight& s);
+    static const IncomeSpot* RichestPile(const Sight& s);
+    Task CollectPile(const Sight& s, const IncomeSpot& income, const std::string& forWhat);
+    Task WaitBesidePile(const Sight& s, const IncomeSpot& income, const std::string& forWhat);
     Task Gather(const Sight& s, EResourceType resource, int wanted, const std::string& forWhat);
     Task Mine(const Sight& s, EResourceType resource, const std::string& forWhat);
     Task Sell(const Sight& s);

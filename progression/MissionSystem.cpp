@@ -24,7 +24,6 @@
 #include "progression/MissionsConfig.h"
 #include "progression/TutorialArrowComponent.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,23 +52,9 @@ void SetSprite(const engine::Ref<engine::Image>& image, const engine::SpriteId& 
     }
 }
 
-// Money comes in batches (a pile, a sale, a reward), so a money mission
-// counts the money held, as the HUD shows it, not one step per batch.
-bool CountsHeldMoney(const MissionObject& mission) {
-    return mission.generalMissionType == EMissionType::GetResource &&
-           mission.resourceType == EResourceType::Money;
-}
-
 } // namespace
 
 void MissionSystem::OnInit() {
-    engine::SignalHub::Get<ResourcesChangedSignal>().AddListener(
-        [this](EResourceType type) {
-            if (type == EResourceType::Money) {
-                FollowHeldMoney();
-            }
-        },
-        LifeToken());
     if (engine::Button* claim = screen->MissionWindow().claimButton.Get()) {
         claim->onClick.AddListener([self = engine::Ref<MissionSystem>(this)] {
             if (MissionSystem* live = self.Get()) {
@@ -114,13 +99,6 @@ void MissionSystem::TryGetMission() {
     if (engine::Slider* slider = title.progressSlider.Get()) {
         slider->SetMaxValue(static_cast<float>(mission.count));
         slider->SetValue(static_cast<float>(player->missionValue));
-    }
-    if (CountsHeldMoney(mission)) {
-        player->missionValue =
-            std::min(player->resourcesData.GetRes(EResourceType::Money).Res(), mission.count);
-        if (engine::Slider* slider = title.progressSlider.Get()) {
-            slider->SetValue(static_cast<float>(player->missionValue));
-        }
     }
     SetText(title.missionDescriptionText, mission.description);
     SetText(title.missionCountText, Progress(player->missionValue, mission.count));
@@ -180,7 +158,7 @@ bool MissionSystem::TryCompleteMission() {
 }
 
 void MissionSystem::CheckMissionProgress(EMissionType type) {
-    if (_opened || _mission == nullptr || type != _mission->missionType || CountsHeldMoney(*_mission)) {
+    if (_opened || _mission == nullptr || type != _mission->missionType) {
         return;
     }
     // One report is one step, whatever amount it stood for.
@@ -199,26 +177,6 @@ void MissionSystem::CheckMissionProgress(EMissionType type) {
             Progress(static_cast<int>(std::lround(value)), _mission->count));
     RequestGameSave();
     if (value >= maximum) {
-        CompleteMission();
-    }
-}
-
-void MissionSystem::FollowHeldMoney() {
-    if (_opened || _mission == nullptr || !CountsHeldMoney(*_mission)) {
-        return;
-    }
-    const int held = player->resourcesData.GetRes(EResourceType::Money).Res();
-    const int value = std::min(held, _mission->count);
-    if (value == player->missionValue) {
-        return;
-    }
-    player->missionValue = value;
-    if (engine::Slider* slider = screen->MissionTitle().progressSlider.Get()) {
-        slider->SetValue(static_cast<float>(value));
-    }
-    SetText(screen->MissionTitle().missionCountText, Progress(value, _mission->count));
-    RequestGameSave();
-    if (held >= _mission->count) {
         CompleteMission();
     }
 }

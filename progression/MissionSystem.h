@@ -35,8 +35,6 @@ private:
     void TryGetMission();
     bool TryCompleteMission();
     void CheckMissionProgress(EMissionType type);
-    // A money mission's progress is the money held.
-    void FollowHeldMoney();
     void CompleteMission();
     // Fills and opens the reward window once it owns the screen.
     void ShowRewardWindow();

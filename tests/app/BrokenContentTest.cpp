@@ -53,7 +53,7 @@ TEST_F(ContentCopyTest, ValidateListsEveryFaultWithFilePlaceAndReason) {
     Change("assets/builds.json", R"("BuildPrice": 10,)", R"("BuildPrice": 5,)");
     Change("assets/builds.json", R"("DependenceType": "WaterMill1")", R"("DependenceType": 987654)");
     Change("assets/exchange.json", R"("exchange": 2)", R"("exchange": 1e400)");
-    Change("assets/missions.json", R"("count": 100)", R"("count": -10)");
+    Change("assets/missions.json", R"("count": 3,)", R"("count": -10,)");
     ASSERT_EQ(Validate(err), 3);
     const char* expected[] = {
         "construction.json: /objects/0/children/0/children/0/children/0: build zone \"Zone\" (WaterMill1) "
@@ -61,7 +61,7 @@ TEST_F(ContentCopyTest, ValidateListsEveryFaultWithFilePlaceAndReason) {
         "never be paid: its price 5",
         "builds.json: /assets/1/DependenceType: no value 987654 in this enumeration",
         "exchange.json: /: not usable JSON",
-        "missions.json: /assets/0/missions/3/count: -10 is out of range: at least 1",
+        "missions.json: /assets/0/missions/4/count: -10 is out of range: at least 1",
     };
     for (const char* e : expected) {
         EXPECT_NE(err.find(e), std::string::npos) << e << "\n" << err;

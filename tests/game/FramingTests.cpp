@@ -247,9 +247,6 @@ protected:
     // Done by report rather than by play: only the camera is under test here.
     static void Complete(engine::World& world) {
         const MissionObject& mission = Mission(world);
-        if (mission.missionType == EMissionType::GetMoney) {
-            Player().resourcesData.GetRes(EResourceType::Money).SetRes(mission.count);
-        }
         for (int i = 0; i < mission.count && !world.scene().FindObjectOfType<MissionSystem>()->RewardOpen();
              ++i) {
             Game().playerComponent->MissionProgression(mission.missionType);
@@ -278,8 +275,14 @@ protected:
             return false;
         }
         hud.MissionWindow().claimButton->Click();
+        // Missions are done by report, so no price is paid: the next may be done at take-up.
         return RunUntil(
-            world, [&] { return Player().missionIndex == index + 1 && Following(world); }, 15);
+            world,
+            [&] {
+                return Player().missionIndex == index + 1 &&
+                       (Following(world) || hud.MissionWindow().claimButton->interactable);
+            },
+            15);
     }
 };
 
@@ -301,7 +304,7 @@ TEST_F(Framing, TheCurrentMissionsPlaceIsInViewOnTheWayThere) {
         } else if (mission == 8) {
             EXPECT_EQ(WalkLooking(world, {{-2, 0, 12}, {3, 0, 0}, PlaceOf(world, Mission(world)).centre}),
                       "");
-        } else if (mission != 3 && mission != 5 && mission != 6) {
+        } else if (mission != 4 && mission != 5 && mission != 6) {
             EXPECT_EQ(WalkLooking(world), "");
         }
         if (mission < 8) {

@@ -1,4 +1,5 @@
 #include "ProgressionTestScene.h"
+#include "construction/IncomeComponent.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,7 @@
 #include "progression/MissionSystem.h"
 #include "progression/MissionsConfig.h"
 #include "progression/TutorialArrowComponent.h"
+#include "resources/StackComponent.h"
 
 #include <memory>
 #include <utility>
@@ -203,30 +205,76 @@ TEST_F(MissionChain, TakeUpCompletesAtOnceOnlyWhenTheGoalIsAlreadyMet) {
     }
 }
 
-// Money comes in batches, so a money mission shows and counts the money held,
-// in the HUD's units; batch reports do not step it.
-TEST_F(MissionChain, MoneyMissionFollowsTheMoneyHeld) {
+class MoneyMission : public ProgressionTest {
+protected:
+    static IncomeComponent& FirstHouse() {
+        for (const auto& ref : Game().incomeComponents) {
+            if (ref->ObjectType == EObjectType::Income1) {
+                return *ref;
+            }
+        }
+        throw std::runtime_error("no first house");
+    }
+
+    // Puts `pieces` on the house's pile, then walks out beside it and back in: one pickup.
+    static void PickUpPile(engine::World& world, IncomeComponent& house, int pieces) {
+        const engine::Transform& at = house.transform();
+        ASSERT_TRUE(WalkTo(world, at.TransformPoint({-5, 0, -4.4f}), 0.3f)) << Where();
+        for (int i = 0; i < pieces; ++i) {
+            house.AddMoney();
+        }
+        Run(world, 1); // the pieces land
+        // A pickup that completes the mission stops the player on the spot.
+        WalkTo(world, at.position(), 0.5f);
+        ASSERT_EQ(house.stack->ItemsCount(), 0) << Where();
+        Run(world, 1); // the money is credited after its icons fly
+    }
+};
+
+// A money mission counts pickups, one step each whatever they bring; spending
+// takes no progress back, a money change alone saves nothing, and the claimed
+// reward's own money is not a step of the next money mission.
+TEST_F(MoneyMission, CountsPickupsNotTheMoneyHeld) {
     PlayerData stored;
-    stored.resourcesData.GetRes(EResourceType::Money).SetRes(30);
+    // Unpowered, so the pile holds what the test puts on it; it stays collectable.
+    stored.buildData.GetObjectData(EObjectType::Income1).Build();
+    stored.resourcesData.GetRes(EResourceType::Money).SetRes(1);
     StoreProgress(stored);
     engine::World world;
-    AddMissions(world, "Money", json::array({Mission("GetResource", "GetMoney", 100, 5)}));
+    AddMissions(
+        world, "Money",
+        json::array({Mission("GetResource", "GetMoney", 2, 23), Mission("GetResource", "GetMoney", 90, 4)}));
     LoadScene(world, SystemsWithMissions("Money"));
     const MissionTitleWindow& banner = Hud(world).MissionTitle();
     Resource& money = Player().resourcesData.GetRes(EResourceType::Money);
-    const std::pair<int, const char*> steps[] = {
-        {30, "30/100"}, {70, "70/100"}, {40, "40/100"}, {99, "99/100"}};
-    for (const auto& [held, shown] : steps) {
-        money.SetRes(held);
-        Report(EMissionType::GetMoney); // one batch report: no step of its own
-        EXPECT_EQ(banner.missionCountText->text, shown);
-        EXPECT_FLOAT_EQ(banner.progressSlider->value(), static_cast<float>(held));
-        EXPECT_FALSE(Missions(world).RewardOpen());
-    }
-    money.SetRes(130);
-    EXPECT_EQ(banner.missionCountText->text, "100/100");
-    EXPECT_TRUE(Missions(world).RewardOpen());
-    EXPECT_EQ(SavedProgress()->missionValue, 100);
+    IncomeComponent& house = FirstHouse();
+    ASSERT_FALSE(Missions(world).RewardOpen()); // 1 held of 2
+    EXPECT_EQ(banner.missionCountText->text, "0/2");
+
+    PickUpPile(world, house, 3);
+    EXPECT_EQ(money.Res(), 31);
+    EXPECT_EQ(banner.missionCountText->text, "1/2");
+    EXPECT_FLOAT_EQ(banner.progressSlider->value(), 1);
+    EXPECT_FALSE(Missions(world).RewardOpen());
+    money.SetRes(0); // spent
+    EXPECT_EQ(Player().missionValue, 1);
+    EXPECT_EQ(banner.missionCountText->text, "1/2");
+
+    PickUpPile(world, house, 1);
+    ASSERT_TRUE(Missions(world).RewardOpen());
+    EXPECT_EQ(banner.missionCountText->text, "2/2");
+    Hud(world).MissionWindow().claimButton->Click();
+    Run(world, 1); // the reward lands while the window closes, then the next mission starts
+    ASSERT_EQ(Player().missionIndex, 1);
+    EXPECT_EQ(money.Res(), 33);
+    EXPECT_EQ(Player().missionValue, 0);
+    EXPECT_EQ(banner.missionCountText->text, "0/90");
+    EXPECT_EQ(SavedProgress()->missionValue, 0);
+
+    const std::string saved = engine::PreferenceStore::Current().GetString("saveKey");
+    money.SetRes(60);
+    EXPECT_EQ(engine::PreferenceStore::Current().GetString("saveKey"), saved);
+    EXPECT_EQ(banner.missionCountText->text, "0/90");
 }
 
 TEST_F(MissionChain, ProgressAndStartGrantsComeBackAfterARestart) {
