@@ -182,6 +182,10 @@ void MissionSystem::CheckMissionProgress(EMissionType type) {
 }
 
 void MissionSystem::CompleteMission() {
+    // One completion per mission, whichever check gets there first.
+    if (_opened) {
+        return;
+    }
     const MissionObject& mission = *_mission;
     if (TutorialArrowComponent* arrow = game->tutorialArrowComponent.Get()) {
         arrow->Deactivate();

@@ -277,6 +277,45 @@ TEST_F(MoneyMission, CountsPickupsNotTheMoneyHeld) {
     EXPECT_EQ(banner.missionCountText->text, "0/90");
 }
 
+// However the goal is reached, a mission completes once: one step event, one
+// completion, one reward window.
+TEST_F(MissionChain, AMissionCompletesOnceWhicheverCheckFindsItDone) {
+    struct Case {
+        const char* name;
+        json mission;
+        std::function<void(PlayerData&)> prepare;
+    };
+    json granted = Mission("GetResource", "GetMoney", 6, 9);
+    granted["addMoney"] = 6;
+    const std::vector<Case> cases = {
+        {"the take-up grant brings the money to the count", granted, [](PlayerData&) {}},
+        {"saved complete and held as well", Mission("GetResource", "GetTree", 4, 9),
+         [](PlayerData& p) {
+             p.missionValue = 4;
+             p.resourcesData.GetRes(EResourceType::Tree).SetRes(7);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PreferenceStore::Current().DeleteAll();
+        engine::SignalHub::Reset(); // a world per case
+        engine::Analytics::Reset();
+        PlayerData stored;
+        c.prepare(stored);
+        StoreProgress(stored);
+        json mission = c.mission;
+        mission["eventName"] = "step";
+        engine::World world;
+        AddMissions(world, "Once", json::array({mission}));
+        LoadScene(world, SystemsWithMissions("Once"));
+        Run(world, 1);
+        EXPECT_TRUE(Missions(world).RewardOpen());
+        EXPECT_EQ(Count("tutorial_step1_step"), 1);
+        EXPECT_EQ(Count("progression_complete"), 1);
+        EXPECT_TRUE(Hud(world).MissionWindow().window->activeSelf());
+    }
+}
+
 TEST_F(MissionChain, ProgressAndStartGrantsComeBackAfterARestart) {
     json first = Mission("GetResource", "GetStone", 4, 10);
     first["addMoney"] = 7;
