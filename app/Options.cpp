@@ -31,6 +31,7 @@ const char* Usage() {
        millstead autoplay [options]   play the mission chain with the bot, headless
        millstead validate [--content DIR] check all content without starting the game
        millstead bake-navmesh [--content DIR] store each scene's navigation mesh beside it
+       millstead render-sounds DIR [--content DIR] write every sound and a short mix as WAV files
 
 options:
   --scene PATH        scene file to load (default: build index 0)
@@ -75,6 +76,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (!args.empty() && args[0] == "bake-navmesh") {
         o.mode = Mode::BakeNavMesh;
         i = 1;
+    } else if (!args.empty() && args[0] == "render-sounds") {
+        o.mode = Mode::RenderSounds;
+        if (args.size() < 2 || args[1].rfind("--", 0) == 0) {
+            throw UsageError{"render-sounds needs the folder to write to"};
+        }
+        o.outputDir = args[1];
+        i = 2;
     }
     std::set<std::string> given;
     auto value = [&](const std::string& flag) -> const std::string& {
@@ -92,10 +100,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (o.mode == Mode::Events && a != "--data-dir") {
             throw UsageError{"events: unknown argument \"" + a + "\""};
         }
-        const bool onContent = o.mode == Mode::Validate || o.mode == Mode::BakeNavMesh;
+        const bool onContent =
+            o.mode == Mode::Validate || o.mode == Mode::BakeNavMesh || o.mode == Mode::RenderSounds;
         if (onContent != (a == "--content")) {
-            throw UsageError{onContent ? args[0] + ": unknown argument \"" + a + "\""
-                                       : "--content only applies to validate and bake-navmesh"};
+            throw UsageError{onContent
+                                 ? args[0] + ": unknown argument \"" + a + "\""
+                                 : "--content only applies to validate, bake-navmesh and render-sounds"};
         }
         if (a.rfind("--", 0) == 0 && !given.insert(a).second) {
             throw UsageError{a + " is given twice"};

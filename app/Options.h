@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class Mode { Desktop, Headless, Events, Autoplay, Validate, BakeNavMesh, Help };
+enum class Mode { Desktop, Headless, Events, Autoplay, Validate, BakeNavMesh, RenderSounds, Help };
 
 struct Options {
     Mode mode = Mode::Desktop;
@@ -17,7 +17,9 @@ struct Options {
     double dt = 1.0 / 60.0;
     uint64_t seed = 1;
     std::string dataDir;
-    std::string contentDir; // validate, bake-navmesh: the content folder (default: the built-in one)
+    std::string
+        contentDir; // validate, bake-navmesh, render-sounds: the content folder (default: the built-in one)
+    std::string outputDir; // render-sounds: where the WAV files go
     std::string inputFile;
     std::string dumpState; // a file, or "-" for standard output
     std::string logFile;

@@ -4,6 +4,7 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/RenderSounds.h"
 #include "app/Validate.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/DataDirectory.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
             return app::RunValidate(options, std::cout, std::cerr);
         case app::Mode::BakeNavMesh:
             return app::RunBakeNavMesh(options, std::cout, std::cerr);
+        case app::Mode::RenderSounds:
+            return app::RunRenderSounds(options, std::cout, std::cerr);
         case app::Mode::Headless:
             return app::RunHeadless(options, std::cout, std::cerr);
         case app::Mode::Desktop:

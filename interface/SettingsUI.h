@@ -1,7 +1,8 @@
 #pragma once
 // A self-contained settings panel with sound and haptic switches of its own
-// (SettingsData). The sound switch and the stored master volume drive the
-// engine's audio; the haptic switch is only its own.
+// (SettingsData). The sound switch, the volume sliders (master and one per
+// bus) and the background switch drive the engine; the haptic switch is only
+// its own.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render_data/Sprite.h"
@@ -12,6 +13,8 @@
 
 namespace engine {
 class Button;
+class Slider;
+class Text;
 } // namespace engine
 
 namespace Snippets::Settings {
@@ -29,6 +32,8 @@ public:
     void Start() override;
     void SwitchSound();
     void SwitchHaptic();
+    void SwitchPlayInBackground();
+    void SetVolume(Volume which, float volume);
 
     template <class F> static void Fields(F& f) {
         f("_soundEnabledSprite", &SettingsUI::_soundEnabledSprite);
@@ -38,12 +43,21 @@ public:
         f("_soundButton", &SettingsUI::_soundButton);
         f("_hapticButton", &SettingsUI::_hapticButton);
         f("_closeButton", &SettingsUI::_closeButton);
+        f("_masterSlider", &SettingsUI::_masterSlider);
+        f("_effectsSlider", &SettingsUI::_effectsSlider);
+        f("_ambienceSlider", &SettingsUI::_ambienceSlider);
+        f("_interfaceSlider", &SettingsUI::_interfaceSlider);
+        f("_musicSlider", &SettingsUI::_musicSlider);
+        f("_backgroundButton", &SettingsUI::_backgroundButton);
+        f("_backgroundLabel", &SettingsUI::_backgroundLabel);
     }
 
 private:
     void RefreshSound();
     void RefreshHaptic();
+    void RefreshBackground();
     void ApplySound() const;
+    engine::Ref<engine::Slider>& SliderOf(Volume which);
 
     engine::SpriteId _soundEnabledSprite;
     engine::SpriteId _soundDisabledSprite;
@@ -52,6 +66,13 @@ private:
     engine::Ref<engine::Button> _soundButton;
     engine::Ref<engine::Button> _hapticButton;
     engine::Ref<engine::Button> _closeButton;
+    engine::Ref<engine::Slider> _masterSlider;
+    engine::Ref<engine::Slider> _effectsSlider;
+    engine::Ref<engine::Slider> _ambienceSlider;
+    engine::Ref<engine::Slider> _interfaceSlider;
+    engine::Ref<engine::Slider> _musicSlider;
+    engine::Ref<engine::Button> _backgroundButton;
+    engine::Ref<engine::Text> _backgroundLabel;
     std::optional<SettingsData> _data;
 };
 

@@ -1,5 +1,7 @@
 #include "model/ScreenWindows.h"
 
+#include "engine/audio/Sound.h"
+
 #include <algorithm>
 
 namespace Corvel {
@@ -13,6 +15,7 @@ void ScreenWindows::Open(const std::string& window, std::function<void()> show) 
         return;
     }
     shown = window;
+    engine::DuckSound(DuckHolder, true);
     if (show) {
         show();
     }
@@ -25,6 +28,7 @@ void ScreenWindows::Closed(const std::string& window) {
     }
     shown.clear();
     if (waiting.empty()) {
+        engine::DuckSound(DuckHolder, false);
         return;
     }
     Turn next = std::move(waiting.front());

@@ -1,7 +1,8 @@
 #pragma once
 // Which modal window owns the screen. One window is shown at a time; a window
 // asked for while another is up waits its turn and opens when that one has
-// closed. The player stands still while any window is shown or waiting.
+// closed. The player stands still while any window is shown or waiting, and
+// the world's sounds dip while one is shown.
 #include <deque>
 #include <functional>
 #include <string>
@@ -10,6 +11,8 @@ namespace Corvel {
 
 class ScreenWindows {
 public:
+    static constexpr const char* DuckHolder = "window";
+
     // Shows the window now (`show` runs at once) or queues it behind the open one.
     // Asking again for a window that is open or waiting changes nothing.
     void Open(const std::string& window, std::function<void()> show);

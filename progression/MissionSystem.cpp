@@ -29,6 +29,8 @@
 namespace {
 
 constexpr float WindowScaleDuration = 0.3f;
+// The world's sounds dip while a new mission's banner comes in and is read.
+constexpr float BannerDuckSeconds = 1.5f;
 constexpr float ClaimCloseDelay = 0.5f;
 constexpr float ArrowHeight = 8;
 constexpr float ArrowSwitchDistance = 5.5f;
@@ -110,6 +112,7 @@ void MissionSystem::TryGetMission() {
     if (banner != nullptr) {
         engine::Tweens().Scale(banner->transform(), 1, WindowScaleDuration);
         engine::PlaySound("mission.banner");
+        engine::DuckSoundFor("banner", BannerDuckSeconds);
     }
     if (!_subscribed) {
         Subscribe();

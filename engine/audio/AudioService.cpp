@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -122,8 +123,68 @@ void AudioService::StopLoop(LoopId id) {
     }
 }
 
+namespace {
+float UnitVolume(float volume) {
+    return std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+}
+
+// How long gain changes take: a dip sets in quickly and lets go slowly, a
+// pause fades out over a breath, a slider follows the finger.
+constexpr float DuckAttack = 0.15f, DuckRelease = 0.6f, PauseFade = 0.3f, SliderGlide = 0.05f;
+} // namespace
+
 void AudioService::SetMasterVolume(float volume) {
-    masterVolume = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+    masterVolume = UnitVolume(volume);
+}
+
+void AudioService::SetBusVolume(SoundBus bus, float volume) {
+    busVolume[size_t(bus)] = UnitVolume(volume);
+}
+
+void AudioService::SetDucked(std::string_view holder, bool on) {
+    if (on) {
+        duckHolders[std::string(holder)] = std::numeric_limits<double>::infinity();
+    } else if (auto it = duckHolders.find(holder); it != duckHolders.end()) {
+        duckHolders.erase(it);
+    }
+}
+
+void AudioService::DuckFor(std::string_view holder, float seconds) {
+    duckHolders[std::string(holder)] = world.time().unscaledTime + double(seconds);
+}
+
+bool AudioService::IsDucked() const {
+    const double now = world.time().unscaledTime;
+    return std::any_of(duckHolders.begin(), duckHolders.end(),
+                       [now](const auto& h) { return h.second > now; });
+}
+
+void AudioService::SetPaused(bool paused) {
+    pausedInBackground = paused;
+    SettleGains();
+}
+
+void AudioService::SettleGains() {
+    std::erase_if(duckHolders, [now = world.time().unscaledTime](const auto& h) { return h.second <= now; });
+    const bool pausing = pausedInBackground;
+    const float master = pausing ? 0.0f : masterVolume;
+    if (master != sentMaster) {
+        const bool fade = pausing || sentMaster == 0.0f;
+        Send({.kind = VoiceCommand::Kind::Master, .gain = master, .glide = fade ? PauseFade : SliderGlide});
+        sentMaster = master;
+    }
+    const bool ducked = IsDucked();
+    const bool duckChanged = ducked != sentDucked;
+    sentDucked = ducked;
+    for (int b = 0; b < SoundBusCount; ++b) {
+        const bool dips = SoundBus(b) != SoundBus::Interface;
+        const float gain = busVolume[b] * (ducked && dips ? DuckGain : 1.0f);
+        if (gain != sentBus[b]) {
+            const float glide = duckChanged && dips ? (ducked ? DuckAttack : DuckRelease) : SliderGlide;
+            Send({.kind = VoiceCommand::Kind::Bus, .slot = b, .gain = gain, .glide = glide});
+            sentBus[b] = gain;
+        }
+    }
 }
 
 void AudioService::Send(const VoiceCommand& command) {
@@ -251,7 +312,7 @@ void AudioService::StartOneShot(const Request& request, double now) {
     const double length = CueLength(def) / pitch;
     slots[size_t(slot)] = {request.id, index, now, now + length, gain, world.time().frameCount};
     ++record.played[def.name];
-    Send({VoiceCommand::Kind::Start, slot, index, gain, pan, pitch, false});
+    Send({VoiceCommand::Kind::Start, slot, index, gain, pan, pitch, false, int(def.bus)});
 }
 
 void AudioService::SettleLoops() {
@@ -270,7 +331,7 @@ void AudioService::SettleLoops() {
                 continue;
             }
             ++record.played[def.name];
-            Send({VoiceCommand::Kind::Start, loop.slot, loop.cue, gain, pan, 1, true});
+            Send({VoiceCommand::Kind::Start, loop.slot, loop.cue, gain, pan, 1, true, int(def.bus)});
         } else if (std::abs(gain - loop.sentGain) > 0.005f || std::abs(pan - loop.sentPan) > 0.02f) {
             Send({VoiceCommand::Kind::Update, loop.slot, 0, gain, pan, 1, true});
         } else {
@@ -304,10 +365,7 @@ void AudioService::LateStep() {
         pending.clear();
         return;
     }
-    if (masterVolume != sentMaster) {
-        sentMaster = masterVolume;
-        Send({VoiceCommand::Kind::Master, 0, 0, masterVolume});
-    }
+    SettleGains();
     UpdateListener();
     for (const Request& request : pending) {
         StartOneShot(request, now);
@@ -350,8 +408,11 @@ bool AudioService::AttachDevice(std::unique_ptr<AudioDevice> candidate) {
     }
     mixer = std::make_unique<Mixer>(std::move(samples), voiceCap + LoopSlots, rate);
     device = std::move(candidate);
-    device->Start(*mixer);
     sentMaster = -1;
+    std::fill(std::begin(sentBus), std::end(sentBus), -1.0f);
+    sentDucked = false;
+    SettleGains();
+    device->Start(*mixer);
     Log::Info("audio: " + device->Describe() + ", " + std::to_string(cues.size()) + " cues");
     return true;
 }
@@ -368,6 +429,26 @@ nlohmann::json AudioService::Dump() const {
     out["soundOn"] = soundOn;
     out["forcedMute"] = forcedMute;
     out["masterVolume"] = masterVolume;
+    nlohmann::json buses = nlohmann::json::object();
+    for (const auto& [bus, name] : EnumNames<SoundBus>::values) {
+        buses[name] = busVolume[size_t(bus)];
+    }
+    out["buses"] = buses;
+    nlohmann::json ducked = nlohmann::json::array();
+    for (const auto& [holder, until] : duckHolders) {
+        ducked.push_back(holder);
+    }
+    out["ducked"] = ducked;
+    out["paused"] = pausedInBackground;
+    nlohmann::json music = nlohmann::json::array();
+    for (const Loop& loop : loops) {
+        if (cues[size_t(loop.cue)]->bus == SoundBus::Music) {
+            music.push_back(cues[size_t(loop.cue)]->name);
+        }
+    }
+    const float musicVolume = busVolume[size_t(SoundBus::Music)];
+    out["music"] = {
+        {"on", !IsMuted() && musicVolume > 0 && !music.empty()}, {"volume", musicVolume}, {"playing", music}};
     out["voiceCap"] = voiceCap;
     out["activeVoices"] = ActiveVoices();
     out["loops"] = loops.size();

@@ -6,6 +6,7 @@
 // would play. Without a device nothing is synthesized or mixed.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Sound.h"
+#include "engine/audio/SoundCue.h"
 #include "engine/audio/VoiceCommand.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -25,7 +26,6 @@ namespace engine {
 
 class Camera;
 class Mixer;
-struct SoundCue;
 
 // What the service did with the requests it got, for dumps and tests.
 struct AudioRecord {
@@ -46,6 +46,7 @@ public:
     int Order() const override { return 100; }
     void LateStep() override;
     void SceneUnloading() override;
+    void PausedChanged(bool paused) override { SetPaused(paused); }
 
     VoiceId Play(std::string_view cue, float volume = 1);
     VoiceId PlayAt(std::string_view cue, Vec3 position, float volume = 1);
@@ -65,6 +66,22 @@ public:
     // 0..1, applied to everything.
     void SetMasterVolume(float volume);
     float MasterVolume() const { return masterVolume; }
+    // 0..1, applied to the cues of one bus (effects, ambience, interface, music).
+    void SetBusVolume(SoundBus bus, float volume);
+    float BusVolume(SoundBus bus) const { return busVolume[size_t(bus)]; }
+
+    // While any holder keeps it (a modal window, the mission banner), the
+    // effects, the ambience and the music dip under the interface's sounds.
+    void SetDucked(std::string_view holder, bool on);
+    // A dip for a while (unscaled seconds), renewed by a later call.
+    void DuckFor(std::string_view holder, float seconds);
+    bool IsDucked() const;
+    static constexpr float DuckGain = 0.4f; // about -8 dB
+
+    // The game is paused in the background: the sound fades out at once (no
+    // frame may come to settle it), and back in on return.
+    void SetPaused(bool paused);
+    bool Paused() const { return pausedInBackground; }
 
     // Where the listener stands and which way is right; by default the live
     // camera's target and the main camera's right.
@@ -119,6 +136,7 @@ private:
     int PickSlot(int cue, const SoundCue& def, double now);
     void SettleLoops();
     void Send(const VoiceCommand& command);
+    void SettleGains();
     float NextJitter();
 
     bool bankLoaded = false;
@@ -150,6 +168,11 @@ private:
     bool wasMuted = false;
     float masterVolume = 1;
     float sentMaster = -1;
+    bool pausedInBackground = false;
+    float busVolume[SoundBusCount] = {1, 1, 1, 1};
+    float sentBus[SoundBusCount] = {-1, -1, -1, -1};
+    std::map<std::string, double, std::less<>> duckHolders; // until when, unscaled seconds
+    bool sentDucked = false;
 
     std::unique_ptr<Mixer> mixer;
     std::unique_ptr<AudioDevice> device;

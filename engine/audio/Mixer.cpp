@@ -10,7 +10,18 @@ Mixer::Mixer(std::vector<std::vector<float>> samples, int slots, int sampleRate)
     : cueSamples(std::move(samples)), voices(static_cast<size_t>(std::max(slots, 0))), rate(sampleRate),
       // Gains glide over ~5 ms; the limiter lets go over ~120 ms.
       smoothing(1 - std::exp(-1.0f / (0.005f * sampleRate))),
-      release(1 - std::exp(-1.0f / (0.12f * sampleRate))) {}
+      release(1 - std::exp(-1.0f / (0.12f * sampleRate))), busMix(2 * BlockFrames * Buses, 0.0f) {
+    master.rate = smoothing;
+    for (Fader& bus : busGain) {
+        bus.rate = smoothing;
+    }
+}
+
+void Mixer::Fader::Set(float gain, float glide, int sampleRate, float quick) {
+    target = std::max(0.0f, gain);
+    // A glide is a time constant of a third of it: nearly there when it is over.
+    rate = glide > 0 ? 1 - std::exp(-3.0f / (glide * float(sampleRate))) : quick;
+}
 
 void Mixer::PanGains(float gain, float pan, float& left, float& right) {
     // Equal power: a voice sounds as loud wherever it is panned.
@@ -21,7 +32,13 @@ void Mixer::PanGains(float gain, float pan, float& left, float& right) {
 
 void Mixer::Apply(const VoiceCommand& c) {
     if (c.kind == VoiceCommand::Kind::Master) {
-        master = std::max(0.0f, c.gain);
+        master.Set(c.gain, c.glide, rate, smoothing);
+        return;
+    }
+    if (c.kind == VoiceCommand::Kind::Bus) {
+        if (c.slot >= 0 && c.slot < Buses) {
+            busGain[c.slot].Set(c.gain, c.glide, rate, smoothing);
+        }
         return;
     }
     if (c.kind == VoiceCommand::Kind::StopAll) {
@@ -45,6 +62,7 @@ void Mixer::Apply(const VoiceCommand& c) {
         v.position = 0;
         v.step = std::max(0.01f, c.pitch);
         v.loop = c.loop;
+        v.bus = std::clamp(c.bus, 0, Buses - 1);
         v.stopping = false;
         v.active = true;
         PanGains(c.gain, c.pan, v.left, v.right);
@@ -67,11 +85,18 @@ void Mixer::Render(float* out, size_t frames) {
     while (queue.Pop(command)) {
         Apply(command);
     }
-    std::fill(out, out + frames * 2, 0.0f);
+    for (size_t done = 0; done < frames; done += BlockFrames) {
+        RenderBlock(out + 2 * done, std::min(BlockFrames, frames - done));
+    }
+}
+
+void Mixer::RenderBlock(float* out, size_t frames) {
+    std::fill(busMix.begin(), busMix.end(), 0.0f);
     for (Voice& v : voices) {
         if (!v.active) {
             continue;
         }
+        float* mix = busMix.data() + 2 * BlockFrames * size_t(v.bus);
         const std::vector<float>& s = *v.samples;
         const double length = static_cast<double>(s.size());
         for (size_t i = 0; i < frames; ++i) {
@@ -90,8 +115,8 @@ void Mixer::Render(float* out, size_t frames) {
             const float targetRight = v.stopping ? 0 : v.right;
             v.nowLeft += (targetLeft - v.nowLeft) * smoothing;
             v.nowRight += (targetRight - v.nowRight) * smoothing;
-            out[2 * i] += x * v.nowLeft;
-            out[2 * i + 1] += x * v.nowRight;
+            mix[2 * i] += x * v.nowLeft;
+            mix[2 * i + 1] += x * v.nowRight;
             v.position += v.step;
             if (v.stopping && v.nowLeft < 1e-4f && v.nowRight < 1e-4f) {
                 v.active = false;
@@ -100,11 +125,16 @@ void Mixer::Render(float* out, size_t frames) {
         }
     }
     for (size_t i = 0; i < frames; ++i) {
-        nowMaster += (master - nowMaster) * smoothing;
-        float& l = out[2 * i];
-        float& r = out[2 * i + 1];
-        l *= nowMaster;
-        r *= nowMaster;
+        float l = 0, r = 0;
+        for (int b = 0; b < Buses; ++b) {
+            const float gain = busGain[b].Next();
+            const float* mix = busMix.data() + 2 * BlockFrames * size_t(b);
+            l += mix[2 * i] * gain;
+            r += mix[2 * i + 1] * gain;
+        }
+        const float gain = master.Next();
+        l *= gain;
+        r *= gain;
         // Peak limiter without look-ahead: the gain drops at once to keep the
         // frame under the ceiling and recovers slowly.
         const float peak = std::max(std::abs(l), std::abs(r));
@@ -112,8 +142,8 @@ void Mixer::Render(float* out, size_t frames) {
         if (peak * limiterGain > Ceiling) {
             limiterGain = Ceiling / peak;
         }
-        l *= limiterGain;
-        r *= limiterGain;
+        out[2 * i] = l * limiterGain;
+        out[2 * i + 1] = r * limiterGain;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Sums the playing voices into stereo frames on the mixing thread. The game
-// side only queues commands (Send); Render never allocates, locks or waits.
-// A limiter holds every burst under full scale.
+// Sums the playing voices into stereo frames, each voice through its bus and
+// every bus under the master. The game side only queues commands (Send);
+// Render, called by whoever pulls sound (a device thread, or the page's main
+// thread), never allocates, locks or waits. A limiter holds every burst under
+// full scale.
 #include "engine/audio/VoiceCommand.h"
 
 #include <cstddef>
@@ -22,6 +24,8 @@ public:
     // Mixing thread: fills frames interleaved stereo samples.
     void Render(float* stereo, size_t frames);
 
+    static constexpr int Buses = 4;
+
     // Ceiling of the limiter, below full scale.
     static constexpr float Ceiling = 0.89f;
 
@@ -32,19 +36,31 @@ private:
         double step = 1;
         float left = 0, right = 0;       // target gains
         float nowLeft = 0, nowRight = 0; // smoothed gains (no clicks)
+        int bus = 0;
         bool loop = false;
         bool stopping = false;
         bool active = false;
     };
+    // A gain that glides to its target at its own pace.
+    struct Fader {
+        float target = 1, now = 1, rate = 1;
+        void Set(float gain, float glide, int sampleRate, float quick);
+        float Next() { return now += (target - now) * rate; }
+    };
     void Apply(const VoiceCommand& command);
+    void RenderBlock(float* stereo, size_t frames);
     static void PanGains(float gain, float pan, float& left, float& right);
 
     std::vector<std::vector<float>> cueSamples;
     std::vector<Voice> voices;
     int rate;
-    float master = 1, nowMaster = 1;
+    Fader master;
+    Fader busGain[Buses];
     float limiterGain = 1;
     float smoothing, release;
+    // One block of each bus, made before they are summed.
+    static constexpr size_t BlockFrames = 256;
+    std::vector<float> busMix;
     CommandQueue<1024> queue;
 };
 

@@ -34,4 +34,16 @@ void StopLoopSound(LoopId& id) {
     id = {};
 }
 
+void DuckSound(std::string_view holder, bool on) {
+    if (World* world = World::TryCurrent()) {
+        world->GetService<AudioService>().SetDucked(holder, on);
+    }
+}
+
+void DuckSoundFor(std::string_view holder, float seconds) {
+    if (World* world = World::TryCurrent()) {
+        world->GetService<AudioService>().DuckFor(holder, seconds);
+    }
+}
+
 } // namespace engine

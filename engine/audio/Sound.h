@@ -28,5 +28,8 @@ void StopSound(VoiceId& id);
 // A looping cue at the listener until stopped (a ride); stopping an empty id does nothing.
 LoopId StartLoopSound(std::string_view cue);
 void StopLoopSound(LoopId& id);
+// The world's sounds dip under the interface's while a holder keeps them down, or for a while.
+void DuckSound(std::string_view holder, bool on);
+void DuckSoundFor(std::string_view holder, float seconds);
 
 } // namespace engine

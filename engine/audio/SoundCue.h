@@ -13,6 +13,9 @@ namespace engine {
 
 enum class SoundSource { Noise, Tone, Pluck };
 enum class SoundFilter { None, LowPass, BandPass, HighPass };
+// The mixer's groups, each with its own volume under the master.
+enum class SoundBus { Effects, Ambience, Interface, Music };
+constexpr int SoundBusCount = 4;
 
 template <class E> struct EnumNames;
 template <> struct EnumNames<SoundSource> {
@@ -24,6 +27,12 @@ template <> struct EnumNames<SoundFilter> {
                                                                      {SoundFilter::LowPass, "LowPass"},
                                                                      {SoundFilter::BandPass, "BandPass"},
                                                                      {SoundFilter::HighPass, "HighPass"}};
+};
+template <> struct EnumNames<SoundBus> {
+    static constexpr std::pair<SoundBus, const char*> values[] = {{SoundBus::Effects, "Effects"},
+                                                                  {SoundBus::Ambience, "Ambience"},
+                                                                  {SoundBus::Interface, "Interface"},
+                                                                  {SoundBus::Music, "Music"}};
 };
 
 // A frequency in the range of hearing, or 0 for "none" (no sweep).
@@ -43,7 +52,8 @@ struct SoundLayer {
     float delay = 0; // seconds into the cue
     float length = 0.2f;
     float attack = 0.005f;
-    float decay = 0.1f; // time constant of the exponential fall; 0 holds the level
+    float decay = 0.1f;    // time constant of the exponential fall; 0 holds the level
+    float release = 0.02f; // the last seconds fall smoothly to silence
     // Tone and pluck: pitch in Hz, swept exponentially to freqEnd (0: no sweep).
     float freq = 440;
     float freqEnd = 0;
@@ -66,6 +76,8 @@ struct SoundLayer {
     float interval = 0.1f;
     float intervalJitter = 0;
     float pitchJitter = 0; // semitones, per repeat
+    // Semitones added to the pitch of each repeat in turn (a tune; empty: none).
+    std::vector<float> notes;
 
     template <class F> static void Fields(F& f) {
         f("source", &SoundLayer::source);
@@ -74,6 +86,7 @@ struct SoundLayer {
         f("length", &SoundLayer::length, Range<float>{0.005f, 10});
         f("attack", &SoundLayer::attack, Range<float>{0, 10});
         f("decay", &SoundLayer::decay, Range<float>{0, 60});
+        f("release", &SoundLayer::release, Range<float>{0.001f, 10});
         f("freq", &SoundLayer::freq, Range<float>{20, 20000});
         f("freqEnd", &SoundLayer::freqEnd, OffOrHearable{});
         f("fmRatio", &SoundLayer::fmRatio, Range<float>{0, 16});
@@ -89,14 +102,20 @@ struct SoundLayer {
         f("interval", &SoundLayer::interval, Range<float>{0, 10});
         f("intervalJitter", &SoundLayer::intervalJitter, Range<float>{0, 10});
         f("pitchJitter", &SoundLayer::pitchJitter, Range<float>{0, 12});
+        f("notes", &SoundLayer::notes);
     }
 };
 
 struct SoundCue {
     std::string name;
-    float volume = 0.5f; // peak level of the cue, 0..1
-    // Loops play until stopped (ambient beds); their end blends into their start.
+    // How loud the cue is at full volume, in LUFS: a loop's integrated
+    // loudness, a one-shot's loudest 400 ms. The bank's plan of levels.
+    float loudness = -23;
+    SoundBus bus = SoundBus::Effects;
+    // Loops play until stopped (ambient beds); their last `blend` seconds are
+    // crossfaded into their start.
     bool loop = false;
+    float blend = 0.25f;
     // Each play is detuned by up to this many semitones, so repeats do not drone.
     float pitchJitter = 0;
     // A play within streakWindow seconds of the last one of this cue rises by
@@ -113,8 +132,10 @@ struct SoundCue {
 
     template <class F> static void Fields(F& f) {
         f("name", &SoundCue::name, NonEmpty{});
-        f("volume", &SoundCue::volume, Range<float>{0, 1});
+        f("loudness", &SoundCue::loudness, Range<float>{-60, 0});
+        f("bus", &SoundCue::bus);
         f("loop", &SoundCue::loop);
+        f("blend", &SoundCue::blend, Range<float>{0.01f, 5});
         f("pitchJitter", &SoundCue::pitchJitter, Range<float>{0, 12});
         f("streakWindow", &SoundCue::streakWindow, Range<float>{0, 10});
         f("streakStep", &SoundCue::streakStep, Range<float>{0, 12});

@@ -1,5 +1,7 @@
 #include "engine/audio/Synth.h"
 
+#include "engine/audio/SoundMeasure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -39,28 +41,53 @@ double Sweep(double a, double b, double progress) {
 }
 
 // A random value in -1..1 that glides to a new target rate times a second.
+// In a loop the targets repeat with the loop (a whole number of them per
+// turn), so the wobble's statistics are the same on both sides of the wrap.
 class Wobble {
 public:
-    Wobble(double rate, int sampleRate, Noise& noise)
-        : step(rate / sampleRate), noise(noise), from(noise.Next()), to(noise.Next()) {}
+    Wobble(double rate, int controlRate, double period, Noise& noise) : step(rate / controlRate) {
+        if (step <= 0) {
+            return;
+        }
+        const size_t count = period > 0 ? std::max<size_t>(1, size_t(std::lround(rate * period))) : 0;
+        if (count > 0) {
+            step = double(count) / (period * controlRate);
+            targets.resize(count);
+        } else {
+            targets.resize(2);
+        }
+        for (double& t : targets) {
+            t = noise.Next();
+        }
+        periodic = count > 0;
+        noiseSource = &noise;
+    }
     double Next() {
         if (step <= 0) {
             return 0;
         }
+        const size_t n = targets.size();
+        const double s = 0.5 - 0.5 * std::cos(phase * std::numbers::pi);
+        const double value = targets[at] + (targets[(at + 1) % n] - targets[at]) * s;
         phase += step;
         if (phase >= 1) {
             phase -= 1;
-            from = to;
-            to = noise.Next();
+            if (periodic) {
+                at = (at + 1) % n;
+            } else {
+                targets[0] = targets[1];
+                targets[1] = noiseSource->Next();
+            }
         }
-        const double s = 0.5 - 0.5 * std::cos(phase * std::numbers::pi);
-        return from + (to - from) * s;
+        return value;
     }
 
 private:
     double step, phase = 0;
-    Noise& noise;
-    double from, to;
+    std::vector<double> targets;
+    size_t at = 0;
+    bool periodic = false;
+    Noise* noiseSource = nullptr;
 };
 
 // Chamberlin state-variable filter: low, band and high pass from one state.
@@ -96,15 +123,31 @@ private:
 // Pitch, cutoff and wobble change this often (samples), which the ear cannot tell from every sample.
 constexpr size_t ControlRate = 16;
 
-void RenderLayer(const SoundLayer& l, double pitch, std::vector<float>& out, size_t start, int sampleRate,
-                 Noise& noise) {
+// Where a layer's samples go: a buffer, read round from its start when wrap
+// is set (a loop's events, so none falls in its blend and none is cut).
+struct Target {
+    std::vector<float>& samples;
+    size_t wrap = 0;
+    void Add(size_t at, float x) const {
+        if (wrap > 0) {
+            samples[at % wrap] += x;
+        } else if (at < samples.size()) {
+            samples[at] += x;
+        }
+    }
+};
+
+// period > 0: the layer spans a loop of that many seconds, and its wobble repeats with it.
+void RenderLayer(const SoundLayer& l, double pitch, double period, const Target& out, size_t start,
+                 int sampleRate, Noise& noise) {
     if (l.gain <= 0) {
         return; // a silent layer only sets the cue's length
     }
     const size_t count = static_cast<size_t>(l.length * sampleRate);
-    const size_t fade = std::min<size_t>(count / 2, static_cast<size_t>(0.005 * sampleRate));
+    const size_t release =
+        std::max<size_t>(1, std::min(count / 2, static_cast<size_t>(l.release * sampleRate)));
     StateVariable filter;
-    Wobble wobble(l.wobbleRate, sampleRate / static_cast<int>(ControlRate), noise);
+    Wobble wobble(l.wobbleRate, sampleRate / static_cast<int>(ControlRate), period, noise);
     double carrier = 0, modulator = 0;
     // The string of a pluck: one period of noise, softened by damping.
     std::vector<double> string;
@@ -121,7 +164,7 @@ void RenderLayer(const SoundLayer& l, double pitch, std::vector<float>& out, siz
     const double fall = l.decay > 0 ? std::exp(-1.0 / (l.decay * sampleRate)) : 1;
     double level = 1; // the decay, once the attack is over
     double freq = l.freq * pitch, w = 0;
-    for (size_t i = 0; i < count && start + i < out.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (i % ControlRate == 0) {
             const double progress = double(i) / count;
             freq = Sweep(l.freq, l.freqEnd, progress) * pitch;
@@ -138,8 +181,10 @@ void RenderLayer(const SoundLayer& l, double pitch, std::vector<float>& out, siz
         } else {
             level *= fall;
         }
-        if (i + fade >= count) {
-            env *= double(count - i) / double(fade + 1);
+        if (i + release >= count) {
+            // The release: a smooth fall to silence, whatever level the layer holds.
+            const double left = double(count - i) / double(release + 1);
+            env *= 0.5 - 0.5 * std::cos(std::numbers::pi * left);
         }
         double x = 0;
         switch (l.source) {
@@ -164,43 +209,114 @@ void RenderLayer(const SoundLayer& l, double pitch, std::vector<float>& out, siz
         if (l.filter != SoundFilter::None) {
             x = filter.Process(x, l.filter);
         }
-        out[start + i] += static_cast<float>(x * env * l.gain * std::max(0.0, 1 + 0.8 * w));
+        out.Add(start + i, static_cast<float>(x * env * l.gain * std::max(0.0, 1 + 0.8 * w)));
     }
 }
 
-} // namespace
+// A layer that sounds through the whole loop (a bed), rather than events in it.
+bool Spans(const SoundLayer& l, double length) {
+    return l.delay == 0 && l.repeat == 1 && l.length >= length - 0.001;
+}
 
-std::vector<float> Synthesize(const SoundCue& cue, int sampleRate) {
-    const size_t total = static_cast<size_t>(std::ceil(CueLength(cue) * sampleRate));
-    std::vector<float> out(total, 0.0f);
-    Noise noise(Seed(cue.name));
+// A steady tone repeats exactly when it makes whole cycles in a turn: its end
+// then simply goes on into its start, with nothing to blend.
+bool Periodic(const SoundLayer& l) {
+    return l.source == SoundSource::Tone && l.freqEnd == 0 && l.decay == 0 && l.filter == SoundFilter::None;
+}
+
+SoundLayer Tuned(SoundLayer l, double period) {
+    const double cycles = std::max(1.0, std::round(l.freq * period));
+    const double modulator = std::round(l.freq * l.fmRatio * period);
+    l.freq = static_cast<float>(cycles / period);
+    l.fmRatio = static_cast<float>(modulator / cycles);
+    return l;
+}
+
+double Pitch(const SoundLayer& l, int repeat, Noise& noise) {
+    double semitones = l.pitchJitter * noise.Next();
+    if (!l.notes.empty()) {
+        semitones += l.notes[size_t(repeat) % l.notes.size()];
+    }
+    return std::pow(2.0, semitones / 12);
+}
+
+std::vector<float> RenderOneShot(const SoundCue& cue, int sampleRate, Noise& noise) {
+    std::vector<float> out(static_cast<size_t>(std::ceil(CueLength(cue) * sampleRate)), 0.0f);
     for (const SoundLayer& l : cue.layers) {
         for (int k = 0; k < l.repeat; ++k) {
             const double jitter = l.intervalJitter * (0.5 + 0.5 * noise.Next());
             const double at = l.delay + k * double(l.interval) + jitter;
-            const double pitch = std::pow(2.0, l.pitchJitter * noise.Next() / 12);
-            RenderLayer(l, pitch, out, static_cast<size_t>(at * sampleRate), sampleRate, noise);
+            RenderLayer(l, Pitch(l, k, noise), 0, {out}, static_cast<size_t>(at * sampleRate), sampleRate,
+                        noise);
         }
     }
-    if (cue.loop) {
-        // Blend the tail into the head and drop the tail.
-        const size_t blend = std::min(out.size() / 4, static_cast<size_t>(0.25 * sampleRate));
-        const size_t kept = out.size() - blend;
-        for (size_t i = 0; i < blend; ++i) {
-            const float g = float(i) / float(blend);
-            out[i] = out[i] * g + out[kept + i] * (1 - g);
+    return out;
+}
+
+// A loop is one turn of `period` samples. Beds are made a blend longer and
+// their overhang crossfaded into their head at equal power (noise that does
+// not repeat keeps its level through the blend); steady tones just go on;
+// events are laid round the turn, so the blend never touches them.
+std::vector<float> RenderLoop(const SoundCue& cue, int sampleRate, Noise& noise) {
+    const double length = CueLength(cue);
+    const size_t total = static_cast<size_t>(std::ceil(length * sampleRate));
+    const size_t blend = LoopBlendSamples(cue, sampleRate);
+    const size_t period = total - blend;
+    const double seconds = double(period) / sampleRate;
+    std::vector<float> steady(total, 0.0f), bed(total, 0.0f), events(period, 0.0f);
+    for (const SoundLayer& l : cue.layers) {
+        if (Spans(l, length)) {
+            const bool periodic = Periodic(l);
+            RenderLayer(periodic ? Tuned(l, seconds) : l, 1, seconds, {periodic ? steady : bed}, 0,
+                        sampleRate, noise);
+            continue;
         }
-        out.resize(kept);
+        for (int k = 0; k < l.repeat; ++k) {
+            const double jitter = l.intervalJitter * (0.5 + 0.5 * noise.Next());
+            const double at = l.delay + k * double(l.interval) + jitter;
+            RenderLayer(l, Pitch(l, k, noise), 0, {events, period}, static_cast<size_t>(at * sampleRate),
+                        sampleRate, noise);
+        }
     }
+    std::vector<float> out(period);
+    for (size_t i = 0; i < period; ++i) {
+        float x = events[i];
+        if (i < blend) {
+            const double angle = 0.5 * std::numbers::pi * (double(i) + 0.5) / double(blend);
+            x += steady[period + i];
+            x += static_cast<float>(bed[i] * std::sin(angle) + bed[period + i] * std::cos(angle));
+        } else {
+            x += steady[i] + bed[i];
+        }
+        out[i] = x;
+    }
+    return out;
+}
+
+} // namespace
+
+size_t LoopBlendSamples(const SoundCue& cue, int sampleRate) {
+    const size_t total = static_cast<size_t>(std::ceil(CueLength(cue) * sampleRate));
+    return std::min(total / 4, static_cast<size_t>(cue.blend * sampleRate));
+}
+
+std::vector<float> Synthesize(const SoundCue& cue, int sampleRate) {
+    Noise noise(Seed(cue.name));
+    std::vector<float> out =
+        cue.loop ? RenderLoop(cue, sampleRate, noise) : RenderOneShot(cue, sampleRate, noise);
+    // Level by loudness, as it is heard, not by peak; a cue that cannot reach
+    // its loudness under the ceiling stops there (and measures short of it).
+    const double measured = CueLoudness(out, sampleRate, cue.loop);
     float peak = 0;
     for (float s : out) {
         peak = std::max(peak, std::abs(s));
     }
-    if (peak > 0) {
-        const float scale = cue.volume / peak;
-        for (float& s : out) {
-            s *= scale;
-        }
+    if (peak <= 0 || measured <= SilentLoudness) {
+        return out;
+    }
+    const double scale = std::min(std::pow(10.0, (cue.loudness - measured) / 20), PeakCeiling / double(peak));
+    for (float& s : out) {
+        s = static_cast<float>(s * scale);
     }
     return out;
 }

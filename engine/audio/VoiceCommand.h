@@ -7,14 +7,16 @@
 namespace engine {
 
 struct VoiceCommand {
-    enum class Kind { Start, Update, Stop, StopAll, Master };
+    enum class Kind { Start, Update, Stop, StopAll, Master, Bus };
     Kind kind = Kind::Start;
-    int slot = 0;
+    int slot = 0;    // Bus: which bus
     int cue = 0;     // Start: index into the mixer's samples
-    float gain = 0;  // Start, Update, Master
+    float gain = 0;  // Start, Update, Master, Bus
     float pan = 0;   // -1 left .. 1 right
     float pitch = 1; // Start: playback rate
     bool loop = false;
+    int bus = 0;     // Start: the bus the voice plays on
+    float glide = 0; // Master, Bus: seconds the change takes (0: at once, without a click)
 };
 
 // One producer (the main thread), one consumer (the mixing thread). A full

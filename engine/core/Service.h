@@ -23,6 +23,8 @@ public:
     // The scene is about to be replaced / was just loaded.
     virtual void SceneUnloading() {}
     virtual void SceneLoaded() {}
+    // The game paused in the background, or resumed (World::SetInBackground).
+    virtual void PausedChanged(bool /*paused*/) {}
 
 protected:
     World& world;

@@ -69,6 +69,26 @@ void World::SetScreenSize(int width, int height) {
     screenH = std::max(1, height);
 }
 
+void World::SetInBackground(bool hidden) {
+    const bool was = paused();
+    inBackground = hidden;
+    TellPaused(was);
+}
+
+void World::SetRunInBackground(bool keep) {
+    const bool was = paused();
+    keepRunning = keep;
+    TellPaused(was);
+}
+
+void World::TellPaused(bool was) {
+    if (paused() != was) {
+        for (auto& [type, s] : services) {
+            s->PausedChanged(paused());
+        }
+    }
+}
+
 void World::AddService(std::type_index type, std::unique_ptr<Service> service) {
     services.emplace_back(type, std::move(service));
     std::stable_sort(services.begin(), services.end(),

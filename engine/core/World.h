@@ -76,6 +76,15 @@ public:
     }
     const std::exception_ptr& fatalError() const { return fatal; }
 
+    // The window or page went out of sight (minimised, hidden) or lost focus,
+    // or came back. Unless the game keeps running in the background it pauses:
+    // the frame drivers stop ticking it and the services are told (the sound
+    // fades out), until it is back. The one place both platforms report to.
+    void SetInBackground(bool hidden);
+    void SetRunInBackground(bool keep);
+    bool runsInBackground() const { return keepRunning; }
+    bool paused() const { return inBackground && !keepRunning; }
+
     void RequestQuit() { quitWanted = true; }
     bool quitRequested() const { return quitWanted; }
     // Quit callbacks on every component.
@@ -102,6 +111,7 @@ public:
 private:
     void AddService(std::type_index type, std::unique_ptr<Service> service);
     void ReplaceScene(const std::filesystem::path& file);
+    void TellPaused(bool was);
 
     World* previous;
     TimeState timeState;
@@ -117,6 +127,8 @@ private:
     std::filesystem::path sceneFile;
     int scenesLoaded = 0;
     bool quitWanted = false;
+    bool inBackground = false;
+    bool keepRunning = false;
     std::exception_ptr fatal;
 };
 

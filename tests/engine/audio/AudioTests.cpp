@@ -2,6 +2,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundCue.h"
+#include "engine/audio/SoundMeasure.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentError.h"
@@ -150,7 +151,8 @@ TEST_F(AudioTest, ABadCueIsRefusedWithItsPlaceAndReason) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {{{"name", "a"}, {"volume", 2}, {"layers", {Tone()}}}, "/cues/0/volume", "out of range: 0..1"},
+        {{{"name", "a"}, {"loudness", 3}, {"layers", {Tone()}}}, "/cues/0/loudness", "out of range: -60..0"},
+        {{{"name", "a"}, {"bus", "Radio"}, {"layers", {Tone()}}}, "/cues/0/bus", "unknown value"},
         {{{"name", "a"}, {"layers", json::array()}}, "/cues/0/layers", "must not be empty"},
         {{{"name", "a"}, {"layers", {{{"source", "Tone"}, {"freq", 5}}}}},
          "/cues/0/layers/0/freq",
@@ -187,35 +189,144 @@ TEST_F(AudioTest, ABadCueIsRefusedWithItsPlaceAndReason) {
     }
 }
 
-TEST(Synth, PeaksAtTheCueVolumeAlwaysTheSameAndLoopsWithoutAJump) {
+std::vector<float> Sine(double freq, double amplitude, double seconds, int rate = 48000) {
+    std::vector<float> out(size_t(seconds * rate));
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = float(amplitude * std::sin(2 * 3.141592653589793 * freq * double(i) / rate));
+    }
+    return out;
+}
+
+TEST(SoundMeasure, ReadsLoudnessAsAMeterDoes) {
+    // A 1 kHz sine at -20 dBFS peak reads -23 LUFS (K-weighting is flat there
+    // but for the +0.69 dB that makes full scale -3.01), whatever the rate.
+    for (int rate : {44100, 48000}) {
+        const auto tone = Sine(1000, 0.1, 3, rate);
+        EXPECT_NEAR(engine::IntegratedLoudness({tone, 1, rate}), -23.0, 0.1) << rate;
+        EXPECT_NEAR(engine::MaxMomentaryLoudness({tone, 1, rate}), -23.0, 0.1) << rate;
+    }
+    // Silence is gated out of the integrated figure; two channels add their power.
+    auto gapped = Sine(1000, 0.1, 3);
+    gapped.resize(gapped.size() * 3, 0.0f);
+    EXPECT_NEAR(engine::IntegratedLoudness({gapped, 1, 48000}), -23.0, 0.3);
+    std::vector<float> stereo;
+    for (float x : Sine(1000, 0.1, 2)) {
+        stereo.insert(stereo.end(), {x, x});
+    }
+    EXPECT_NEAR(engine::IntegratedLoudness({stereo, 2, 48000}), -20.0, 0.1);
+    // Deep bass counts for less than the ear's middle.
+    EXPECT_LT(engine::IntegratedLoudness({Sine(30, 0.1, 3), 1, 48000}), -25.0);
+    // A 50 ms click is measured as the loudest 400 ms that hold it.
+    EXPECT_NEAR(engine::CueLoudness(Sine(1000, 0.1, 0.05), 48000, false), -23.0 - 10 * std::log10(8.0), 0.2);
+    EXPECT_EQ(engine::IntegratedLoudness({std::vector<float>(48000, 0.0f), 1, 48000}),
+              engine::SilentLoudness);
+}
+
+TEST(SoundMeasure, EndingsAndSeams) {
+    auto tone = Sine(440, 0.5, 1);
+    EXPECT_GT(engine::EndingDrop(tone, 48000), -1.0); // chopped at full level
+    for (size_t i = 0; i < 14400; ++i) {
+        tone[tone.size() - 1 - i] *= float(i) / 14400; // a 300 ms fade
+    }
+    EXPECT_LT(engine::EndingDrop(tone, 48000), -24.0);
+
+    // A steady loop does not move at its wrap; one whose head is 12 dB down does.
+    const auto steady = Sine(500, 0.3, 4);
+    const engine::SeamReport even = engine::MeasureSeam(steady, 48000);
+    EXPECT_LT(even.wrap, 0.1);
+    auto dropped = steady;
+    for (size_t i = 0; i < 48000; ++i) {
+        dropped[i] *= 0.25f;
+    }
+    const engine::SeamReport uneven = engine::MeasureSeam(dropped, 48000);
+    EXPECT_GT(uneven.wrap, uneven.inside + 3);
+}
+
+engine::SoundLayer Layer(engine::SoundSource source, float length) {
+    engine::SoundLayer l;
+    l.source = source;
+    l.length = length;
+    l.decay = 0;
+    return l;
+}
+
+TEST(Synth, ReachesItsLoudnessAlwaysTheSameAndLoopsWithoutAJump) {
     engine::SoundCue cue;
     cue.name = "bed";
-    cue.volume = 0.4f;
+    cue.loudness = -30;
     cue.loop = true;
-    engine::SoundLayer hum;
+    engine::SoundLayer hum = Layer(engine::SoundSource::Tone, 1.25f);
     hum.freq = 220;
-    hum.length = 1;
-    hum.decay = 0;
-    engine::SoundLayer hiss;
-    hiss.source = engine::SoundSource::Noise;
+    engine::SoundLayer hiss = Layer(engine::SoundSource::Noise, 1.25f);
     hiss.filter = engine::SoundFilter::LowPass;
     hiss.cutoff = 300;
-    hiss.length = 1;
-    hiss.decay = 0;
     hiss.gain = 0.3f;
+    hiss.wobbleRate = 3;
+    hiss.wobbleDepth = 0.8f;
     cue.layers = {hum, hiss};
     const auto samples = engine::Synthesize(cue, 8000);
-    ASSERT_FALSE(samples.empty());
+    ASSERT_EQ(samples.size(), 8000u); // one turn: the blend is folded into the head
     EXPECT_EQ(samples, engine::Synthesize(cue, 8000));
-    float peak = 0, steepest = 0;
-    for (size_t i = 0; i < samples.size(); ++i) {
-        peak = std::max(peak, std::abs(samples[i]));
-        if (i > 0) {
-            steepest = std::max(steepest, std::abs(samples[i] - samples[i - 1]));
+    EXPECT_NEAR(engine::CueLoudness(samples, 8000, true), -30, 0.1);
+    float steepest = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        steepest = std::max(steepest, std::abs(samples[i] - samples[i - 1]));
+    }
+    EXPECT_LE(std::abs(samples.front() - samples.back()), steepest * 1.5f);
+
+    // A cue too quiet in itself to reach its loudness stops at the peak ceiling.
+    engine::SoundCue faint;
+    faint.name = "faint";
+    faint.loudness = -1;
+    faint.layers = {Layer(engine::SoundSource::Tone, 0.02f)};
+    float peak = 0;
+    for (float s : engine::Synthesize(faint, 8000)) {
+        peak = std::max(peak, std::abs(s));
+    }
+    EXPECT_NEAR(peak, engine::PeakCeiling, 1e-4);
+}
+
+TEST(Synth, ALoopsEventsAreLaidRoundItAndNoneFallsInTheBlend) {
+    // Six clicks a turn, the first at the very start, where the blend is.
+    engine::SoundCue cue;
+    cue.name = "ride";
+    cue.loop = true;
+    cue.blend = 0.25f;
+    engine::SoundLayer length = Layer(engine::SoundSource::Tone, 2.25f);
+    length.gain = 0;
+    engine::SoundLayer click = Layer(engine::SoundSource::Tone, 0.04f);
+    click.freq = 2000;
+    click.decay = 0.01f;
+    click.repeat = 6;
+    click.interval = 2.0f / 6;
+    cue.layers = {length, click};
+    const int rate = 8000;
+    const auto samples = engine::Synthesize(cue, rate);
+    ASSERT_EQ(samples.size(), size_t(2 * rate));
+    std::vector<float> peaks;
+    for (int k = 0; k < 6; ++k) {
+        const size_t from = size_t(k * rate / 3), to = from + size_t(0.05 * rate);
+        float peak = 0;
+        for (size_t i = from; i < to; ++i) {
+            peak = std::max(peak, std::abs(samples[i]));
+        }
+        peaks.push_back(peak);
+    }
+    for (float p : peaks) {
+        EXPECT_NEAR(p, peaks[1], peaks[1] * 0.05f);
+    }
+    // A click laid past the end of the turn comes round to its start, whole.
+    cue.layers[1].delay = 1.995f;
+    cue.layers[1].repeat = 1;
+    const auto wrapped = engine::Synthesize(cue, rate);
+    float head = 0, all = 0;
+    for (size_t i = 0; i < wrapped.size(); ++i) {
+        all = std::max(all, std::abs(wrapped[i]));
+        if (i < size_t(0.03 * rate)) {
+            head = std::max(head, std::abs(wrapped[i]));
         }
     }
-    EXPECT_NEAR(peak, 0.4f, 1e-5f);
-    EXPECT_LE(std::abs(samples.front() - samples.back()), steepest * 1.5f);
+    EXPECT_GT(head, 0.9f * all);
 }
 
 TEST(MixerTest, ABurstStaysUnderFullScaleAndPanningMovesTheSound) {
