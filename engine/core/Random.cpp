@@ -15,8 +15,19 @@ int RandomSource::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) {
         return min;
     }
-    std::uniform_int_distribution<int> d(min, maxExclusive - 1);
-    return d(engine);
+    // 32 random bits times the span: the high word is the pick. Draws whose
+    // low word falls below 2^32 mod span would favour some picks; they are
+    // drawn again, so every value is equally likely.
+    const auto span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - min);
+    const auto draw = [this, span] { return static_cast<uint64_t>(engine() >> 32) * span; };
+    uint64_t product = draw();
+    if (static_cast<uint32_t>(product) < span) {
+        const uint32_t biased = (0u - span) % span;
+        while (static_cast<uint32_t>(product) < biased) {
+            product = draw();
+        }
+    }
+    return static_cast<int>(min + static_cast<int64_t>(product >> 32));
 }
 
 } // namespace engine

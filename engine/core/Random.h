@@ -1,5 +1,8 @@
 #pragma once
-// The one seeded random source of the running game.
+// The one seeded random source of the running game. Every draw maps the
+// generator's bits to a range here, by our own arithmetic: standard
+// distributions map differently per standard library, and the native and the
+// browser builds must play the same game from the same seed.
 #include <cstdint>
 #include <random>
 
@@ -12,7 +15,6 @@ public:
     float Value();                        // 0..1 inclusive
     float Range(float min, float max);    // both ends included
     int Range(int min, int maxExclusive); // min when the range is empty
-    std::mt19937_64& Engine() { return engine; }
 
 private:
     std::mt19937_64 engine;
