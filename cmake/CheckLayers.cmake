@@ -35,11 +35,12 @@ function(row_of path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
-# Top-level folders, skipping build trees and hidden ones.
+# Top-level folders, skipping build trees, hidden ones and vendored libraries
+# (third_party/ holds other projects' code, outside our layers).
 file(GLOB tops RELATIVE "${ROOT}" "${ROOT}/*")
 set(files "")
 foreach(top IN LISTS tops)
-  if(NOT IS_DIRECTORY "${ROOT}/${top}" OR top MATCHES "^(build|\\.)")
+  if(NOT IS_DIRECTORY "${ROOT}/${top}" OR top MATCHES "^(build|third_party|\\.)")
     continue()
   endif()
   file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.hpp" "${ROOT}/${top}/*.cpp"

@@ -51,6 +51,8 @@ set(CMAKE_C_FLAGS_INIT "${_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${_flags}")
 # The game's call depth and stack buffers want more than wasm-ld's 64 KiB.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -Wl,-z,stack-size=8388608")
+# Debian's wasm32 libraries carry debug sections; function names stay.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-Wl,--strip-debug")
 
 set(CMAKE_FIND_ROOT_PATH "${_sysroot}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

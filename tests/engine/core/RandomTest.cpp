@@ -1,9 +1,8 @@
 #include "engine/core/Random.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <climits>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
