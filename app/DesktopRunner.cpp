@@ -2,9 +2,9 @@
 
 #include "app/InputScript.h"
 #include "app/Session.h"
+#include "app/StartFailure.h"
 #include "app/StateDump.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Notice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,20 +22,6 @@ namespace app {
 
 #ifdef MILLSTEAD_HAS_DESKTOP
 namespace {
-// The game stays in its window and says why it did not start, until closed.
-void ShowStartFailure(engine::World& world) {
-    std::string reason = "unknown failure";
-    try {
-        std::rethrow_exception(world.fatalError());
-    } catch (const std::exception& e) {
-        reason = e.what();
-    } catch (...) {
-    }
-    std::cerr << "millstead: the game could not start: " << reason << "\n";
-    engine::ShowNotice(world.scene(), "The game could not start.\n\n" + reason,
-                       engine::NoticeKind::FullScreen);
-}
-
 // "out/shot.png" at 12.5 s is "out/shot-12.5.png".
 std::string PictureNamed(const std::filesystem::path& file, double time) {
     std::ostringstream name;

@@ -1,9 +1,13 @@
-# mill_module(NAME DIR [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# One library from every .cpp below DIR. A folder without sources yet is an
-# interface library, so dependants can link it before it has code.
+# mill_module(NAME DIR [EXCLUDE REGEX] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# One library from every .cpp below DIR (but those matching EXCLUDE). A folder
+# without sources yet is an interface library, so dependants can link it
+# before it has code.
 function(mill_module name dir)
-  cmake_parse_arguments(M "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "EXCLUDE" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  if(M_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${M_EXCLUDE}")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")

@@ -8,52 +8,6 @@
 
 namespace render {
 
-engine::Key KeyFromScancode(int scancode) {
-    using engine::Key;
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-        return static_cast<Key>(static_cast<int>(Key::A) + (scancode - SDL_SCANCODE_A));
-    }
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
-        return static_cast<Key>(static_cast<int>(Key::Num1) + (scancode - SDL_SCANCODE_1));
-    }
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-        return static_cast<Key>(static_cast<int>(Key::F1) + (scancode - SDL_SCANCODE_F1));
-    }
-    switch (scancode) {
-    case SDL_SCANCODE_0:
-        return Key::Num0;
-    case SDL_SCANCODE_SPACE:
-        return Key::Space;
-    case SDL_SCANCODE_ESCAPE:
-        return Key::Escape;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        return Key::Enter;
-    case SDL_SCANCODE_TAB:
-        return Key::Tab;
-    case SDL_SCANCODE_BACKSPACE:
-        return Key::Backspace;
-    case SDL_SCANCODE_LSHIFT:
-        return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT:
-        return Key::RightShift;
-    case SDL_SCANCODE_LCTRL:
-        return Key::LeftControl;
-    case SDL_SCANCODE_RCTRL:
-        return Key::RightControl;
-    case SDL_SCANCODE_LEFT:
-        return Key::Left;
-    case SDL_SCANCODE_RIGHT:
-        return Key::Right;
-    case SDL_SCANCODE_UP:
-        return Key::Up;
-    case SDL_SCANCODE_DOWN:
-        return Key::Down;
-    default:
-        return Key::Unknown;
-    }
-}
-
 engine::Vec2 ApplyStickDeadZone(engine::Vec2 raw, float deadZone) {
     float len = glm::length(raw);
     if (!(len > deadZone) || deadZone >= 1) {
@@ -169,27 +123,13 @@ bool InputDevices::Handle(const SDL_Event& e) {
         engine::Vec2 p(e.tfinger.x * static_cast<float>(pixelW),
                        (1 - e.tfinger.y) * static_cast<float>(pixelH));
         auto id = static_cast<long long>(e.tfinger.fingerId);
-        engine::Touch& t = touches[id];
         if (e.type == SDL_FINGERDOWN) {
-            t.fingerId = static_cast<int>(touches.size()) - 1;
-            for (int candidate = 0;; ++candidate) {
-                bool used = std::any_of(touches.begin(), touches.end(), [&](const auto& kv) {
-                    return kv.first != id && kv.second.fingerId == candidate;
-                });
-                if (!used) {
-                    t.fingerId = candidate;
-                    break;
-                }
-            }
-            t.phase = engine::TouchPhase::Began;
+            touches.Down(id, p);
         } else if (e.type == SDL_FINGERMOTION) {
-            if (t.phase != engine::TouchPhase::Began) {
-                t.phase = engine::TouchPhase::Moved;
-            }
+            touches.Move(id, p);
         } else {
-            t.phase = engine::TouchPhase::Ended;
+            touches.Up(id, p);
         }
-        t.position = p;
         return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -215,24 +155,7 @@ bool InputDevices::Handle(const SDL_Event& e) {
 }
 
 void InputDevices::Frame() {
-    for (long long id : ended) {
-        touches.erase(id);
-    }
-    ended.clear();
-    std::vector<engine::Touch> list;
-    for (auto& [id, t] : touches) {
-        list.push_back(t);
-        if (t.phase == engine::TouchPhase::Ended) {
-            ended.push_back(id);
-        }
-    }
-    input.SetTouches(std::move(list));
-    // Reported phases last one frame; a touch that did not move next frame is stationary.
-    for (auto& [id, t] : touches) {
-        if (t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Moved) {
-            t.phase = engine::TouchPhase::Stationary;
-        }
-    }
+    touches.Frame(input);
     if (controller != nullptr) {
         auto axis = [&](SDL_GameControllerAxis a) {
             return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(controller, a)) / 32767.0f, -1.0f,

@@ -3,17 +3,13 @@
 // mouse (as the pointer, y flipped to a bottom-left origin), touches, and
 // the first gamepad's left stick; gamepad rumble plays haptic pulses.
 #include "engine/core/Input.h"
-
-#include <map>
-#include <vector>
+#include "render/KeyCodes.h"
+#include "render/TouchTracker.h"
 
 union SDL_Event;
 struct _SDL_GameController;
 
 namespace render {
-
-// SDL scancode to engine key (Unknown for keys the game does not use).
-engine::Key KeyFromScancode(int scancode);
 
 // Radial dead zone: lengths below deadZone give zero, the rest is rescaled
 // so the output still reaches 1; the result never exceeds length 1.
@@ -42,8 +38,7 @@ private:
 
     engine::InputState& input;
     int windowW = 1, windowH = 1, pixelW = 1, pixelH = 1;
-    std::map<long long, engine::Touch> touches;
-    std::vector<long long> ended;
+    TouchTracker touches;
     _SDL_GameController* controller = nullptr;
     int controllerId = -1;
     bool quit = false;

@@ -24,8 +24,14 @@
 namespace render {
 namespace {
 
+#if defined(__wasm__)
+// The page ships the fonts in its content folder.
+const char* RegularFont = "/content/fonts/DejaVuSans.ttf";
+const char* BoldFont = "/content/fonts/DejaVuSans-Bold.ttf";
+#else
 const char* RegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#endif
 constexpr int IconSize = 128;
 
 glm::vec4 ToVec(const engine::Color& c) {

@@ -1,9 +1,12 @@
 #include "engine/core/DataDirectory.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace engine {
 namespace {
+
+std::atomic<uint64_t> dataWrites{0};
 
 std::filesystem::path& OverridePath() {
     static std::filesystem::path path;
@@ -39,6 +42,14 @@ std::filesystem::path DataDirectory() {
     std::filesystem::path path = DataDirectoryPath();
     std::filesystem::create_directories(path);
     return path;
+}
+
+void CountDataWrite() {
+    dataWrites.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t DataWriteCount() {
+    return dataWrites.load(std::memory_order_relaxed);
 }
 
 } // namespace engine

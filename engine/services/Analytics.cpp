@@ -76,7 +76,9 @@ void Append(AnalyticsState& state, const AnalyticsEvent& event) {
     if (!*state.file) {
         state.file.reset();
         WarnOnce(state, "analytics: cannot write the event log " + path.string());
+        return;
     }
+    CountDataWrite();
 }
 
 } // namespace

@@ -258,6 +258,7 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     if (write.Step() != SQLITE_DONE) {
         FailWrite("cannot write key \"" + std::string(key) + "\"");
     }
+    CountDataWrite();
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -267,6 +268,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     if (write.Step() != SQLITE_DONE) {
         FailWrite("cannot write key \"" + std::string(key) + "\"");
     }
+    CountDataWrite();
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -299,11 +301,13 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     if (erase.Step() != SQLITE_DONE) {
         FailWrite("cannot delete key \"" + std::string(key) + "\"");
     }
+    CountDataWrite();
 }
 
 void PreferenceStore::DeleteAll() {
     try {
         Execute("DELETE FROM prefs");
+        CountDataWrite();
     } catch (const StorageError& error) {
         ++writeFailures;
         lastWriteFailure = error.what();

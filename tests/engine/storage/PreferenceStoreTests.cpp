@@ -103,11 +103,14 @@ TEST(PreferenceStore, ExtremeValuesAndOddText) {
 TEST(PreferenceStore, DeleteKeyAndDeleteAll) {
     TempDir dir;
     PreferenceStore store(dir.path / "prefs.sqlite");
+    // Every write moves the count the browser build stores the folder by; reads do not.
+    const uint64_t writesBefore = engine::DataWriteCount();
     store.SetInt("a", 1);
     store.SetInt("b", 2);
     store.SetString("c", "three");
     store.DeleteKey("a");
     store.DeleteKey("not-there");
+    EXPECT_EQ(engine::DataWriteCount() - writesBefore, 5u);
     EXPECT_FALSE(store.HasKey("a"));
     EXPECT_EQ(store.GetInt("a", -1), -1);
     EXPECT_TRUE(store.HasKey("b"));
@@ -279,6 +282,7 @@ TEST(PreferenceStore, AFailedWriteIsCountedAndTheNextOneSucceeds) {
     auto owned = std::make_unique<PreferenceStore>(dir.path / "prefs.sqlite");
     PreferenceStore& store = *owned;
     store.SetString("saveKey", "first");
+    const uint64_t writesBefore = engine::DataWriteCount();
     {
         testsupport::ScopedStorageFault full(testsupport::StorageFault::DiskFull);
         try {
@@ -293,6 +297,7 @@ TEST(PreferenceStore, AFailedWriteIsCountedAndTheNextOneSucceeds) {
         EXPECT_EQ(store.GetString("saveKey"), "first");
     }
     EXPECT_EQ(store.WriteFailures(), 2);
+    EXPECT_EQ(engine::DataWriteCount(), writesBefore); // nothing new to store
     store.SetString("saveKey", "third");
     owned.reset(); // one connection at a time: the store locks its file
     EXPECT_EQ(PreferenceStore(dir.path / "prefs.sqlite").GetString("saveKey"), "third");
