@@ -258,7 +258,13 @@ window.millsteadPage = { frames: 0, ready: false, failure: null };
 boot()
     .catch((error) => {
         console.error(error);
-        showMessage(`Millstead could not start: ${error.message}`);
+        // fetch() fails with a TypeError when there is no network at all.
+        const offline = error instanceof TypeError && !navigator.onLine;
+        showMessage(
+            offline
+                ? "Millstead needs the network for its first start; after that it starts offline too."
+                : `Millstead could not start: ${error.message}`,
+        );
     })
     .then(() => {
         // Offline starts from the second visit on; registering after the game
