@@ -70,12 +70,6 @@ float Animator::GetFloat(const std::string& name) const {
     return v != nullptr ? v->number : 0.0f;
 }
 
-void Animator::SetBool(const std::string& name, bool value) {
-    if (Value* v = Param(name, AnimatorParameterType::Bool)) {
-        v->flag = value;
-    }
-}
-
 bool Animator::GetBool(const std::string& name) const {
     const Value* v = Param(name);
     return v != nullptr && v->flag;
@@ -84,12 +78,6 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
     if (Value* v = Param(name, AnimatorParameterType::Trigger)) {
         v->flag = true;
-    }
-}
-
-void Animator::ResetTrigger(const std::string& name) {
-    if (Value* v = Param(name, AnimatorParameterType::Trigger)) {
-        v->flag = false;
     }
 }
 

@@ -19,10 +19,8 @@ public:
 
     void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
-    void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name);
     bool IsTriggerSet(const std::string& name) const;
 
     // Empty before the controller has a state.
@@ -32,7 +30,6 @@ public:
     float normalizedTime() const;
     // The blended state's parameter value, for the renderer to mix motions.
     float blendValue() const;
-    bool IsInState(const std::string& name) const { return currentStateName() == name; }
     // Jumps to a state now, from its start.
     void Play(const std::string& stateName);
 

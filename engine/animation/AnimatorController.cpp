@@ -11,15 +11,6 @@ const AnimatorState* AnimatorController::FindState(const std::string& name) cons
     return nullptr;
 }
 
-const AnimatorParameter* AnimatorController::FindParameter(const std::string& name) const {
-    for (const AnimatorParameter& p : parameters) {
-        if (p.name == name) {
-            return &p;
-        }
-    }
-    return nullptr;
-}
-
 const AnimatorState* AnimatorController::DefaultState() const {
     if (!defaultState.empty()) {
         if (const AnimatorState* s = FindState(defaultState)) {

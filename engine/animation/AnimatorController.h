@@ -109,7 +109,6 @@ public:
     std::vector<AnimatorTransition> transitions;
 
     const AnimatorState* FindState(const std::string& name) const;
-    const AnimatorParameter* FindParameter(const std::string& name) const;
     const AnimatorState* DefaultState() const;
 
     template <class F> static void Fields(F& f) {

@@ -60,13 +60,6 @@ VirtualCamera* CameraBrain::Live() {
     return live.Get();
 }
 
-float CameraBrain::BlendProgress() const {
-    if (!blending) {
-        return 1;
-    }
-    return math::Clamp01(blendElapsed / blendTime);
-}
-
 void CameraBrain::LateStep() {
     VirtualCamera* current = Live();
     Camera* cam = Camera::main();

@@ -21,8 +21,6 @@ public:
     // The virtual camera that is live now (null when there is none).
     VirtualCamera* Live();
     bool IsBlending() const { return blending; }
-    // 0..1 through the current blend (1 when not blending).
-    float BlendProgress() const;
 
     void LateStep() override;
     void SceneUnloading() override;

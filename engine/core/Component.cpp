@@ -27,12 +27,4 @@ RoutineId Component::StartRoutine(Routine routine) {
     return owner->scene()->routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) {
-    owner->scene()->routines().Stop(id);
-}
-
-void Component::StopAllRoutines() {
-    owner->scene()->routines().StopHost(*this);
-}
-
 } // namespace engine

@@ -60,8 +60,6 @@ public:
     // Timed routines hosted by this component: they stop when it is
     // disabled, deactivated or destroyed.
     RoutineId StartRoutine(Routine routine);
-    void StopRoutine(RoutineId id);
-    void StopAllRoutines();
 
 protected:
     Component() = default;

@@ -483,16 +483,6 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
     return found;
 }
 
-std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    ForEachObject([&](GameObject& o) {
-        if (o.hierarchyActive && o.tag == tag) {
-            out.push_back(&o);
-        }
-    });
-    return out;
-}
-
 GameObject* Scene::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);

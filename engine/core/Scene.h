@@ -60,7 +60,6 @@ public:
     }
     // Active objects only.
     GameObject* FindWithTag(std::string_view tag) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // A root by name, or a path "Root/Child/Grandchild"; active or not.
     GameObject* Find(std::string_view path) const;
     // Every object, depth-first, parents before children, roots in order.

@@ -55,10 +55,6 @@ Mat4 Transform::localToWorldMatrix() const {
     return parentPtr != nullptr ? parentPtr->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
-}
-
 Vec3 Transform::TransformPoint(const Vec3& p) const {
     const Vec3 local = localPos + localRot * (localScl * p);
     return parentPtr != nullptr ? parentPtr->TransformPoint(local) : local;

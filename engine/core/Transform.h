@@ -63,14 +63,10 @@ public:
     Vec3 forward() const { return rotation() * math::Forward; }
     Vec3 right() const { return rotation() * math::Right; }
     Vec3 up() const { return rotation() * math::Up; }
-    void SetForward(const Vec3& f) { SetRotation(math::LookRotation(f)); }
 
     Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
-    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
-    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 
     void Translate(const Vec3& delta) { SetPosition(position() + delta); }
     void Rotate(const Vec3& eulerDegrees); // about local axes
@@ -82,7 +78,6 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     bool IsChildOf(const Transform& other) const;
 
-    size_t childCount() const { return kids.size(); }
     Transform* GetChild(size_t index) const { return kids.at(index); }
     const std::vector<Transform*>& children() const { return kids; }
     int GetSiblingIndex() const;

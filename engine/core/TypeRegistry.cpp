@@ -17,12 +17,4 @@ const AssetType* TypeRegistry::FindAsset(std::string_view name) const {
     return it != assets.end() ? &it->second : nullptr;
 }
 
-std::vector<std::string> TypeRegistry::ComponentNames() const {
-    std::vector<std::string> out;
-    for (const auto& [name, type] : components) {
-        out.push_back(name);
-    }
-    return out;
-}
-
 } // namespace engine

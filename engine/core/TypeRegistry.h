@@ -59,7 +59,6 @@ public:
 
     ComponentType* FindComponent(std::string_view name) const;
     const AssetType* FindAsset(std::string_view name) const;
-    std::vector<std::string> ComponentNames() const;
 
 private:
     std::map<std::string, ComponentType*, std::less<>> components;

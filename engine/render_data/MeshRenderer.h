@@ -40,7 +40,6 @@ public:
     Material& material();
     // The instance when one was made, else null.
     Material* materialInstance() const { return instance.get(); }
-    bool hasMaterialInstance() const { return instance != nullptr; }
     // Drops the instance: the renderer follows the shared material again.
     void ResetMaterial() { instance.reset(); }
 

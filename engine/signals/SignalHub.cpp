@@ -23,8 +23,4 @@ void SignalHub::Reset() {
     }
 }
 
-std::size_t SignalHub::SignalCount() {
-    return Instances().size();
-}
-
 } // namespace engine

@@ -32,9 +32,6 @@ public:
     // even when the reset happens inside a dispatch).
     static void Reset();
 
-    // Number of signal classes requested so far.
-    static std::size_t SignalCount();
-
 private:
     static std::unique_ptr<SignalBase>& Slot(std::type_index type);
 };

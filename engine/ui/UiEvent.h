@@ -13,7 +13,6 @@ public:
 
     void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners.clear(); }
-    size_t listenerCount() const { return listeners.size(); }
 
     void Invoke(Args... args) const {
         const std::vector<Listener> snapshot = listeners;
