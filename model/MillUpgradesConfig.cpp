@@ -2,6 +2,8 @@
 
 #include "model/ConfigMath.h"
 
+#include <algorithm>
+
 const MillUpgrade* MillUpgradesConfig::GetUpgrade(EObjectType type) const {
     for (const MillUpgrade& entry : upgrades) {
         if (entry.objectType == type) {
@@ -17,5 +19,14 @@ int MillUpgradesConfig::GetPrice(EObjectType type, int level, EResourceType& res
         config_math::MissingEntry(id, "mill " + EnumName(type));
     }
     resourceType = entry->resourceType;
-    return entry->basePrice + config_math::TruncatedProduct(entry->priceModifier, level);
+    return entry->Price(level);
+}
+
+int MillUpgrade::Price(int level) const {
+    return basePrice + config_math::TruncatedProduct(priceModifier, level);
+}
+
+void MillUpgrade::CheckContent(const MillUpgrade& entry, engine::ReadContext& ctx) {
+    config_math::CheckPriceCurve(entry.basePrice, "priceModifier", entry.priceModifier,
+                                 std::max(entry.maxLevel - 1, 0), ctx);
 }

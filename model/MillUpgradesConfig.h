@@ -17,9 +17,14 @@ struct MillUpgrade {
         f("objectType", &MillUpgrade::objectType);
         f("resourceType", &MillUpgrade::resourceType);
         f("basePrice", &MillUpgrade::basePrice, engine::AtLeast(0));
-        f("priceModifier", &MillUpgrade::priceModifier, engine::AtLeast(0.0f));
+        f("priceModifier", &MillUpgrade::priceModifier);
         f("maxLevel", &MillUpgrade::maxLevel, engine::AtLeast(0));
     }
+
+    // Price of the upgrade from `level`.
+    int Price(int level) const;
+    // Every price offered, up to level maxLevel - 1, is at least 0.
+    static void CheckContent(const MillUpgrade& entry, engine::ReadContext& ctx);
 };
 
 class MillUpgradesConfig : public engine::Asset {

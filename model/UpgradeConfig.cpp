@@ -10,6 +10,11 @@ int UpgradeConfig::GetPrice(int level) const {
     return BasePrice + config_math::TruncatedProduct(PriceModifier, capped);
 }
 
+void UpgradeConfig::CheckContent(const UpgradeConfig& config, engine::ReadContext& ctx) {
+    config_math::CheckPriceCurve(config.BasePrice, "PriceModifier", config.PriceModifier,
+                                 std::max(config.MaxLevel - 1, 0), ctx);
+}
+
 float UpgradeConfig::GetValue(int level) const {
     const float capped = static_cast<float>(std::min(level, MaxLevel));
     const float value = BaseValue + ValueModifier * capped;

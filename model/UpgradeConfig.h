@@ -18,9 +18,12 @@ public:
     // The upgraded quantity at `level`: never below 0.1, never past the MaxLevel value. Logs it.
     float GetValue(int level) const;
 
+    // Every price a row can show, up to stored level MaxLevel - 1, is at least 0.
+    static void CheckContent(const UpgradeConfig& config, engine::ReadContext& ctx);
+
     template <class F> static void Fields(F& f) {
         f("BasePrice", &UpgradeConfig::BasePrice, engine::AtLeast(0));
-        f("PriceModifier", &UpgradeConfig::PriceModifier, engine::AtLeast(0.0f));
+        f("PriceModifier", &UpgradeConfig::PriceModifier);
         f("BaseValue", &UpgradeConfig::BaseValue);
         f("ValueModifier", &UpgradeConfig::ValueModifier);
         f("MaxLevel", &UpgradeConfig::MaxLevel, engine::AtLeast(0));

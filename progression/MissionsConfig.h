@@ -1,7 +1,6 @@
 #pragma once
 // The ordered mission list; a mission's number is its place in the list.
 #include "engine/core/Asset.h"
-#include "engine/core/FieldChecks.h"
 #include "progression/MissionObject.h"
 
 #include <vector>
@@ -13,7 +12,6 @@ public:
     // nullptr at or past the end (and for a negative index).
     const MissionObject* GetMission(int missionIndex) const;
 
-    template <class F> static void Fields(F& f) {
-        f("missions", &MissionsConfig::missions, engine::NonEmpty{});
-    }
+    // An empty list is a chain that is over from the start.
+    template <class F> static void Fields(F& f) { f("missions", &MissionsConfig::missions); }
 };

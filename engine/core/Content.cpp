@@ -132,6 +132,9 @@ Asset& Content::CreateAsset(const json& def, ReadContext& ctx) {
     asset->id = id;
     asset->typeName = type->name;
     ReadFields(*asset, type->fields, def, ctx, {"type", "id"});
+    if (type->check) {
+        type->check(*asset, ctx);
+    }
     Asset& ref = *asset;
     assetsById[id] = asset.get();
     assetList.push_back(std::move(asset));

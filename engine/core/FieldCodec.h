@@ -375,6 +375,10 @@ struct FieldCodec<S, std::enable_if_t<detail::HasFields<S> && !std::is_base_of_v
         detail::StructReader<S> r{s, j, ctx, {}};
         S::Fields(r);
         detail::CheckKnownKeys(j, r.names, ctx);
+        // static void CheckContent(const S&, ReadContext&): rules between the record's fields.
+        if constexpr (requires(const S& v, ReadContext& c) { S::CheckContent(v, c); }) {
+            S::CheckContent(s, ctx);
+        }
     }
     static void Copy(S& d, const S& s, const CloneMap& m) {
         detail::StructCopier<S> c{d, s, m};

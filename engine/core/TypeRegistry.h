@@ -19,6 +19,8 @@ struct AssetType {
     std::string name;
     std::function<std::unique_ptr<Asset>()> create;
     std::vector<FieldInfo> fields;
+    // Rules between the asset's fields, run once they are read.
+    std::function<void(const Asset&, ReadContext&)> check = {};
 };
 
 class TypeRegistry {
@@ -49,6 +51,12 @@ public:
         if constexpr (requires(FieldListBuilder<T> & b) { T::Fields(b); }) {
             FieldListBuilder<T> builder(type.fields);
             T::Fields(builder);
+        }
+        // static void CheckContent(const T&, ReadContext&), as for components.
+        if constexpr (requires(const T& t, ReadContext& ctx) { T::CheckContent(t, ctx); }) {
+            type.check = [](const Asset& a, ReadContext& ctx) {
+                T::CheckContent(static_cast<const T&>(a), ctx);
+            };
         }
         assets[name] = std::move(type);
     }

@@ -6,6 +6,7 @@
 #include "model/HelpersConfig.h"
 #include "model/MillUpgradesConfig.h"
 #include "model/UpgradeConfig.h"
+#include "progression/MissionsConfig.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -73,6 +74,25 @@ TEST_F(Configs, MillFormulasGrowPastTheirCapsAndUseTheFirstEntry) {
     EXPECT_EQ(mills.GetUpgrade(EObjectType::WaterMill1), nullptr);
 }
 
+// Falling price curves and an empty mission list are content the rules can run.
+TEST_F(Configs, FallingPricesAndAnEmptyMissionListLoad) {
+    const auto& speed = Make<UpgradeConfig>(
+        R"({"type": "UpgradeConfig", "id": "TestFalling", "Type": "PlayerSpeed", "BasePrice": 100,
+            "PriceModifier": -12.5, "MaxLevel": 5})");
+    const int expected[] = {100, 88, 75, 63, 50};
+    for (int level = 0; level < 5; ++level) {
+        EXPECT_EQ(speed.GetPrice(level), expected[level]) << level;
+    }
+    const auto& mills = Make<MillUpgradesConfig>(
+        R"({"type": "MillUpgradesConfig", "id": "TestFallingMills", "upgrades": [
+            {"objectType": "WaterMill1", "resourceType": "Tree", "basePrice": 40, "priceModifier": -10, "maxLevel": 5}]})");
+    EResourceType paidWith = EResourceType::Money;
+    EXPECT_EQ(mills.GetPrice(EObjectType::WaterMill1, 4, paidWith), 0);
+    const auto& none =
+        Make<MissionsConfig>(R"({"type": "MissionsConfig", "id": "TestNoMissions", "missions": []})");
+    EXPECT_EQ(none.GetMission(0), nullptr);
+}
+
 TEST_F(Configs, ListLookupsAndMissingEntries) {
     const auto& exchange = Make<ExchangeConfig>(
         R"({"type": "ExchangeConfig", "id": "TestExchange", "exchanges": [
@@ -104,8 +124,6 @@ TEST_F(Configs, OutOfRangeValuesAreRefusedNamingTheField) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"type":"MissionsConfig","id":"M1","missions":[]})", "test: /missions: must not be empty"},
-        {R"({"type":"MissionsConfig","id":"M2"})", "test: /missions: must not be empty"},
         {R"({"type":"MissionsConfig","id":"M3","missions":[{"count":2},{"count":-10}]})",
          "test: /missions/1/count: -10 is out of range: at least 1"},
         {R"({"type":"MissionsConfig","id":"M4","missions":[{"count":0}]})",
@@ -118,8 +136,14 @@ TEST_F(Configs, OutOfRangeValuesAreRefusedNamingTheField) {
          "test: /ObjectType: no value 987654 in this enumeration"},
         {R"({"type":"UpgradeConfig","id":"U1","Type":"PlayerSpeed","MaxLevel":-1})",
          "test: /MaxLevel: -1 is out of range: at least 0"},
-        {R"({"type":"MillUpgradesConfig","id":"MU","upgrades":[{"objectType":"WaterMill1","priceModifier":-0.5}]})",
-         "test: /upgrades/0/priceModifier: -0.5 is out of range: at least 0"},
+        // A falling curve may not fall below 0 where it is offered: the price would pay the player.
+        {R"({"type":"MillUpgradesConfig","id":"MU","upgrades":[
+            {"objectType":"WaterMill1","basePrice":40,"priceModifier":-7,"maxLevel":5},
+            {"objectType":"WaterMill2","basePrice":40,"priceModifier":-10.5,"maxLevel":5}]})",
+         "test: /upgrades/1/priceModifier: -10.5 takes the price below 0: -2 at level 4, which would pay the "
+         "player"},
+        {R"({"type":"UpgradeConfig","id":"U2","Type":"PlayerSpeed","BasePrice":30,"PriceModifier":-8,"MaxLevel":5})",
+         "test: /PriceModifier: -8 takes the price below 0: -2 at level 4"},
         {R"({"type":"HelpersConfig","id":"H","prices":[{"objectType":"Income1","price":-1}]})",
          "test: /prices/0/price: -1 is out of range"},
         {R"({"type":"ExchangeConfig","id":"X","exchanges":[{"resourceType":"Tree","exchange":2147483648}]})",

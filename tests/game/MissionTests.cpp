@@ -3,6 +3,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/records/Base64.h"
@@ -508,17 +509,33 @@ TEST_F(MissionChain, WireTutorialRunsOnlyOnTheThirdMissionWhilePending) {
 }
 
 TEST_F(MissionChain, AfterTheLastClaimReportsAreNotHeard) {
+    {
+        engine::World world;
+        AddMissions(world, "One", json::array({Mission("GetResource", "GetTree", 1, 3)}));
+        LoadScene(world, SystemsWithMissions("One"));
+        Report(EMissionType::GetTree);
+        Hud(world).MissionWindow().claimButton->Click();
+        Run(world, 1.0f);
+        EXPECT_EQ(Missions(world).CurrentMission(), nullptr);
+        EXPECT_FALSE(Missions(world).Subscribed());
+        Report(EMissionType::GetTree);
+        EXPECT_EQ(Player().missionValue, 0);
+        EXPECT_EQ(Player().missionIndex, 1);
+    }
+    // An empty list is a chain over from the start: quietly, with no banner.
+    engine::PreferenceStore::Current().DeleteAll();
+    engine::SignalHub::Reset();
     engine::World world;
-    AddMissions(world, "One", json::array({Mission("GetResource", "GetTree", 1, 3)}));
-    LoadScene(world, SystemsWithMissions("One"));
-    Report(EMissionType::GetTree);
-    Hud(world).MissionWindow().claimButton->Click();
-    Run(world, 1.0f);
+    engine::LogCapture capture;
+    AddMissions(world, "None", json::array());
+    LoadScene(world, SystemsWithMissions("None"));
     EXPECT_EQ(Missions(world).CurrentMission(), nullptr);
     EXPECT_FALSE(Missions(world).Subscribed());
-    Report(EMissionType::GetTree);
-    EXPECT_EQ(Player().missionValue, 0);
-    EXPECT_EQ(Player().missionIndex, 1);
+    const engine::GameObject& banner = *Hud(world).MissionTitle().window;
+    EXPECT_TRUE(!banner.activeInHierarchy() || banner.transform().localScale() == engine::Vec3{0}) << "banner shown";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0);
+    EXPECT_TRUE(Game().CanMove());
 }
 
 TEST_F(MissionChain, ShippedListLoadsAndStartsWithTheFirstMission) {
