@@ -6,18 +6,22 @@
 
 namespace Corvel {
 
-void ScreenWindows::Open(const std::string& window, std::function<void()> show) {
+void ScreenWindows::Open(const std::string& window, std::function<void()> show, bool dipsSound) {
     if (shown == window || IsWaiting(window)) {
         return;
     }
     if (!shown.empty()) {
-        waiting.push_back({window, std::move(show)});
+        waiting.push_back({window, std::move(show), dipsSound});
         return;
     }
-    shown = window;
-    engine::DuckSound(DuckHolder, true);
-    if (show) {
-        show();
+    Show({window, std::move(show), dipsSound});
+}
+
+void ScreenWindows::Show(Turn turn) {
+    shown = turn.window;
+    engine::DuckSound(DuckHolder, turn.dipsSound);
+    if (turn.show) {
+        turn.show();
     }
 }
 
@@ -33,10 +37,7 @@ void ScreenWindows::Closed(const std::string& window) {
     }
     Turn next = std::move(waiting.front());
     waiting.pop_front();
-    shown = next.window;
-    if (next.show) {
-        next.show();
-    }
+    Show(std::move(next));
 }
 
 bool ScreenWindows::IsWaiting(const std::string& window) const {

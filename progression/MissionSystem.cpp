@@ -124,17 +124,20 @@ void MissionSystem::TryGetMission() {
         TrySetTutorArrow();
         return;
     }
-    game->windows.Open(TourWindow, [self = engine::Ref<MissionSystem>(this), tour = tourCount] {
-        MissionSystem* live = self.Get();
-        if (live == nullptr) {
-            return;
-        }
-        if (live->tourCount != tour) {
-            live->game->windows.Closed(TourWindow); // its mission was claimed while it waited
-            return;
-        }
-        live->StartRoutine(live->CameraMovement(tour));
-    });
+    game->windows.Open(
+        TourWindow,
+        [self = engine::Ref<MissionSystem>(this), tour = tourCount] {
+            MissionSystem* live = self.Get();
+            if (live == nullptr) {
+                return;
+            }
+            if (live->tourCount != tour) {
+                live->game->windows.Closed(TourWindow); // its mission was claimed while it waited
+                return;
+            }
+            live->StartRoutine(live->CameraMovement(tour));
+        },
+        false);
 }
 
 bool MissionSystem::TryCompleteMission() {

@@ -83,7 +83,7 @@ struct SoundLayer {
         f("source", &SoundLayer::source);
         f("gain", &SoundLayer::gain, Range<float>{0, 4});
         f("delay", &SoundLayer::delay, Range<float>{0, 10});
-        f("length", &SoundLayer::length, Range<float>{0.005f, 10});
+        f("length", &SoundLayer::length, Range<float>{0.005f, 20});
         f("attack", &SoundLayer::attack, Range<float>{0, 10});
         f("decay", &SoundLayer::decay, Range<float>{0, 60});
         f("release", &SoundLayer::release, Range<float>{0.001f, 10});

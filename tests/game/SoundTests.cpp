@@ -5,8 +5,11 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "interface/SettingsData.h"
 #include "interface/SettingsUI.h"
+#include "model/ScreenWindows.h"
 #include "resources/MiningPlaceComponent.h"
 
 #include <nlohmann/json.hpp>
@@ -94,6 +97,90 @@ TEST_F(Sound, TheStoredMasterVolumeIsClampedIntoRange) {
     engine::World world;
     LoadMainScene(world);
     EXPECT_FLOAT_EQ(Audio(world).MasterVolume(), 0.4f);
+}
+
+TEST_F(Sound, EachBusHasASliderThatIsKeptAndTheMusicStartsOff) {
+    using Snippets::Settings::Volume;
+    {
+        engine::World world;
+        LoadMainScene(world);
+        engine::AudioService& audio = Audio(world);
+        // A quiet music bed runs from the start, on a bus turned down until the player wants it.
+        const nlohmann::json music = audio.Dump()["music"];
+        EXPECT_EQ(music["playing"], nlohmann::json::array({"music.bed"}));
+        EXPECT_FALSE(music["on"]);
+        EXPECT_FLOAT_EQ(audio.BusVolume(engine::SoundBus::Effects), 1.0f);
+
+        const std::pair<const char*, engine::SoundBus> sliders[] = {
+            {"EffectsSlider", engine::SoundBus::Effects},
+            {"AmbienceSlider", engine::SoundBus::Ambience},
+            {"InterfaceSlider", engine::SoundBus::Interface},
+            {"MusicSlider", engine::SoundBus::Music}};
+        float volume = 0.3f;
+        for (const auto& [name, bus] : sliders) {
+            auto* slider = world.scene()
+                               .Find(std::string("ProgressionCanvas/Settings/Panel/") + name)
+                               ->GetComponent<engine::Slider>();
+            ASSERT_NE(slider, nullptr) << name;
+            slider->SetValue(volume * 100);
+            EXPECT_FLOAT_EQ(audio.BusVolume(bus), volume) << name;
+            volume += 0.1f;
+        }
+        world.scene()
+            .Find("ProgressionCanvas/Settings/Panel/MasterSlider")
+            ->GetComponent<engine::Slider>()
+            ->SetValue(80);
+        EXPECT_FLOAT_EQ(audio.MasterVolume(), 0.8f);
+        EXPECT_TRUE(audio.Dump()["music"]["on"]);
+
+        EXPECT_FALSE(world.runsInBackground());
+        SettingsButton(world, "SettingsButton").Click();
+        Run(world, 0.3f);
+        SettingsButton(world, "Panel/BackgroundButton").Click();
+        EXPECT_TRUE(world.runsInBackground());
+        EXPECT_EQ(world.scene()
+                      .Find("ProgressionCanvas/Settings/Panel/BackgroundButton/BackgroundLabel")
+                      ->GetComponent<engine::Text>()
+                      ->text,
+                  "Keep playing in the background: on");
+    }
+    // All of it comes back at the next start, the sliders included.
+    engine::World world;
+    LoadMainScene(world);
+    EXPECT_FLOAT_EQ(Audio(world).BusVolume(engine::SoundBus::Music), 0.6f);
+    EXPECT_FLOAT_EQ(Audio(world).MasterVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(world.scene()
+                        .Find("ProgressionCanvas/Settings/Panel/AmbienceSlider")
+                        ->GetComponent<engine::Slider>()
+                        ->value(),
+                    40);
+    EXPECT_TRUE(world.runsInBackground());
+    EXPECT_EQ(
+        engine::PreferenceStore::Current().GetInt(SettingsData::VolumeKeys[size_t(Volume::Interface)], -1),
+        50);
+}
+
+TEST_F(Sound, TheWorldDipsUnderAModalWindowAndANewMissionsBanner) {
+    engine::World world;
+    LoadMainScene(world);
+    engine::AudioService& audio = Audio(world);
+    EXPECT_TRUE(audio.IsDucked()); // the first mission's banner has just come in
+    Run(world, 2.0f);
+    EXPECT_FALSE(audio.IsDucked()) << audio.Dump()["ducked"];
+
+    // A window waiting behind another keeps the dip until the last one closes;
+    // a camera tour is no window to dip for.
+    Corvel::ScreenWindows windows;
+    windows.Open("first", {});
+    windows.Open("second", {});
+    windows.Open("tour", {}, false);
+    EXPECT_TRUE(audio.IsDucked());
+    windows.Closed("first");
+    EXPECT_TRUE(audio.IsDucked());
+    windows.Closed("second");
+    EXPECT_FALSE(audio.IsDucked()) << "the tour is shown now";
+    windows.Closed("tour");
+    EXPECT_FALSE(audio.IsDucked());
 }
 
 } // namespace

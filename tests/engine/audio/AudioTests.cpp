@@ -24,6 +24,10 @@ json Tone(float length = 0.3f) {
     return {{"source", "Tone"}, {"freq", 440}, {"length", length}, {"decay", 0.1}};
 }
 
+json Steady() {
+    return {{"source", "Tone"}, {"freq", 440}, {"length", 1.0}, {"decay", 0}};
+}
+
 json Bank() {
     return {{"type", "SoundBank"},
             {"id", "Sounds"},
@@ -32,8 +36,19 @@ json Bank() {
              {{{"name", "coin"}, {"layers", {Tone()}}},
               {{"name", "tick"}, {"maxVoices", 2}, {"layers", {Tone()}}},
               {{"name", "far"}, {"near", 2}, {"far", 10}, {"layers", {Tone()}}},
-              {{"name", "bed"}, {"loop", true}, {"layers", {Tone(1.0f)}}}}}};
+              {{"name", "bed"}, {"loop", true}, {"layers", {Tone(1.0f)}}},
+              {{"name", "hum"}, {"loop", true}, {"bus", "Ambience"}, {"layers", {Steady()}}},
+              {{"name", "chime"}, {"loop", true}, {"bus", "Interface"}, {"layers", {Steady()}}}}}};
 }
+
+// A sound card pulled by hand on the test's thread, as the page pulls the mixer.
+struct PulledDevice : engine::AudioDevice {
+    int Open(std::string&) override { return 8000; }
+    void Start(engine::Mixer& m) override { *mixer = &m; }
+    std::string Describe() const override { return "pulled"; }
+    engine::Mixer** mixer;
+    explicit PulledDevice(engine::Mixer** to) : mixer(to) {}
+};
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -142,6 +157,64 @@ TEST_F(AudioTest, WithoutADeviceTheGameRunsSilentAfterOneLogLine) {
     EXPECT_EQ(Played("coin"), 1); // still decided and recorded
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].text.find("no sound device (no card)"), std::string::npos);
+}
+
+TEST_F(AudioTest, BusesDipUnderWindowsAndEverythingFadesWhilePaused) {
+    engine::Mixer* mixer = nullptr;
+    ASSERT_TRUE(audio.AttachDevice(std::make_unique<PulledDevice>(&mixer)));
+    ASSERT_NE(mixer, nullptr);
+    // RMS of the next quarter second, after `settle` seconds of output.
+    auto level = [&](double settle = 0.75) {
+        std::vector<float> out(2 * 2000);
+        for (int k = 0; k < int(settle * 4); ++k) {
+            mixer->Render(out.data(), 2000);
+        }
+        mixer->Render(out.data(), 2000);
+        double sum = 0;
+        for (float x : out) {
+            sum += double(x) * x;
+        }
+        return std::sqrt(sum / double(out.size()));
+    };
+    const engine::LoopId ambience = audio.StartLoop("hum", std::nullopt);
+    Frame();
+    const double full = level();
+    ASSERT_GT(full, 0.01);
+
+    audio.SetDucked("window", true);
+    Frame();
+    EXPECT_NEAR(level(), full * engine::AudioService::DuckGain, full * 0.05);
+    audio.SetBusVolume(engine::SoundBus::Ambience, 0.5f); // the slider and the dip multiply
+    Frame();
+    EXPECT_NEAR(level(), full * 0.5 * engine::AudioService::DuckGain, full * 0.05);
+    audio.SetBusVolume(engine::SoundBus::Ambience, 1);
+    audio.SetDucked("window", false);
+    audio.DuckFor("banner", 0.5f); // a timed dip lets go by itself
+    Frame();
+    EXPECT_LT(level(0.25), full * 0.5);
+    world.time().unscaledTime += 0.6;
+    Frame();
+    EXPECT_NEAR(level(), full, full * 0.05);
+
+    // The interface is never dipped: it is what is heard over the dip.
+    audio.StopLoop(ambience);
+    audio.StartLoop("chime", std::nullopt);
+    audio.SetDucked("window", true);
+    Frame();
+    const double chime = level();
+    EXPECT_GT(chime, full * 0.9);
+
+    // Paused in the background: silence without another frame, and back on return.
+    world.SetInBackground(true);
+    EXPECT_LT(level(), 1e-4);
+    world.SetInBackground(false);
+    EXPECT_NEAR(level(), chime, chime * 0.05);
+    // Set to keep playing, the background changes nothing.
+    world.SetRunInBackground(true);
+    world.SetInBackground(true);
+    EXPECT_FALSE(world.paused());
+    EXPECT_NEAR(level(), chime, chime * 0.05);
+    audio.DetachDevice();
 }
 
 TEST_F(AudioTest, ABadCueIsRefusedWithItsPlaceAndReason) {
