@@ -50,7 +50,8 @@ options:
                       starts at each simulated second T, named FILE-T.png
   --size WxH          window size in pixels; headless, the screen the UI lays out on
                       (default 1080x1920)
-  --profile           (window) report frame times at exit
+  --profile           report frame times at exit (headless: the time of each
+                      frame's game step, without start-up)
   --help              show this text
 
 autoplay options (also --seed, --data-dir, --dt, --log):
@@ -204,7 +205,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (!o.screenshotTimes.empty() && o.screenshot.empty()) {
         throw UsageError{"--screenshot-at needs --screenshot FILE (the pictures are named after it)"};
     }
-    for (const char* flag : {"--screenshot", "--screenshot-at", "--profile"}) {
+    for (const char* flag : {"--screenshot", "--screenshot-at"}) {
         if (headless && given.count(flag) != 0) {
             throw UsageError{std::string(flag) + " only applies to the window (without --headless)"};
         }

@@ -32,8 +32,9 @@ std::string UsageErrorOf(std::vector<std::string> args) {
 
 TEST(OptionsTest, ParsesTheHeadlessFlags) {
     auto o = app::ParseOptions({"--headless", "--frames", "30", "--dt", "0.02", "--seed", "7", "--dump-state",
-                                "-", "--data-dir", "/tmp/x"});
+                                "-", "--data-dir", "/tmp/x", "--profile"});
     EXPECT_EQ(o.mode, app::Mode::Headless);
+    EXPECT_TRUE(o.profile);
     EXPECT_EQ(*o.frames, 30);
     EXPECT_DOUBLE_EQ(o.dt, 0.02);
     EXPECT_EQ(o.seed, 7u);
