@@ -22,7 +22,8 @@ foreach(link
     "lib/${MILLSTEAD_WASM_TRIPLE}=/usr/lib/wasm32-wasi"
     "include/glm=/usr/include/glm"
     "include/nlohmann=/usr/include/nlohmann"
-    "include/cereal=/usr/include/cereal")
+    "include/cereal=/usr/include/cereal"
+    "include/stb=/usr/include/stb")
   string(REPLACE "=" ";" pair "${link}")
   list(GET pair 0 name)
   list(GET pair 1 target)

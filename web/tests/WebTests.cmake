@@ -8,5 +8,7 @@ if(NOT MILLSTEAD_NODE)
 endif()
 set(web_tests "${CMAKE_SOURCE_DIR}/web/tests")
 add_test(NAME web_server COMMAND ${MILLSTEAD_NODE} --test "${web_tests}/serve.test.mjs")
+# The "gl" import module against a recording stand-in context (node alone).
+add_test(NAME web_gl COMMAND ${MILLSTEAD_NODE} --test "${web_tests}/gl.test.mjs")
 add_test(NAME web_page COMMAND ${MILLSTEAD_NODE} "${web_tests}/run.mjs" page)
 set_tests_properties(web_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK browser)
