@@ -17,6 +17,7 @@
 #include "model/GameSignals.h"
 #include "model/PlayerData.h"
 #include "model/UpgradeConfig.h"
+#include "player/PlayerComponent.h"
 #include "progression/PlayerUpgradeComponent.h"
 #include "progression/UpgradeButtonComponent.h"
 
@@ -135,6 +136,10 @@ void PlayerUpgradeSystem::Buy(EUpgradeType type, int price) {
             BrindleHelper::Instance().CustomEvent("upgrade" + EnumName(type) + "_lvl" +
                                                   std::to_string(shownLevel));
             UpdateWindow();
+            // The character shows what was bought.
+            if (PlayerComponent* character = game->playerComponent.Get()) {
+                character->PlayerUpgradeEffect();
+            }
             engine::Haptics::MediumImpact();
             engine::PlaySound("upgrade.buy");
             engine::SignalHub::Get<UpgradeSignal>().Dispatch(type);

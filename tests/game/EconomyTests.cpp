@@ -16,8 +16,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render_data/ParticleEffect.h"
 #include "engine/services/Analytics.h"
 #include "engine/signals/SignalHub.h"
+#include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -341,6 +343,35 @@ TEST_F(PlayerUpgrades, PurchasesRaiseLevelPriceAndSpeedUpToTheLastLevel) {
     EXPECT_TRUE(Game().CanMove());
     Open(*world);
     EXPECT_FALSE(Row(EUpgradeType::PlayerCapacity).Button()->enabled());
+}
+
+// A purchase shows on the character, once per purchase: the model springs and
+// the upgrade sparkle plays; opening the window or a press that cannot buy shows nothing.
+TEST_F(PlayerUpgrades, APurchasePlaysTheCharactersUpgradeEffectOnce) {
+    auto world = Start();
+    Res(EResourceType::Money).SetRes(130);
+    PlayerComponent& character = *Game().playerComponent;
+    const engine::ParticleEffect& sparkle = *character.UpgradeEffect();
+    engine::Transform& model = *character.Model();
+    const engine::Vec3 rest = model.localScale();
+    const int before = sparkle.playCount();
+    // Into the zone in front of the door, then standing there while it fills.
+    const engine::Transform& house =
+        BuildingAs<PlayerUpgradeComponent>(EObjectType::PlayerUpgrade1).transform();
+    ASSERT_TRUE(WalkTo(*world, house.TransformPoint({0, 0, -3.4f}), 0.5f)) << Where();
+    ASSERT_TRUE(RunUntil(
+        *world, [] { return Window().IsOpen(); }, 3))
+        << Where();
+    EXPECT_EQ(sparkle.playCount(), before);
+
+    Row(EUpgradeType::PlayerSpeed).Button()->Click(); // 100 of 130
+    EXPECT_EQ(Res(EResourceType::Money).Res(), 30);
+    EXPECT_EQ(sparkle.playCount(), before + 1);
+    EXPECT_TRUE(engine::Tweens().IsTweening(engine::TweenTarget(model)));
+    Run(*world, 0.3f);
+    EXPECT_EQ(model.localScale(), rest);              // the punch settles where it began
+    Row(EUpgradeType::PlayerSpeed).Button()->Click(); // 150: cannot buy
+    EXPECT_EQ(sparkle.playCount(), before + 1);
 }
 
 TEST_F(PlayerUpgrades, AnUnpoweredHouseOrAnEarlyExitOpensNothing) {
