@@ -8,11 +8,8 @@
 
 namespace Corvel {
 
-namespace {
-// Stores `text` under "<key>.<what>.<unix seconds>" (with a number when that
-// key holds other text) and returns that key.
-std::string KeepAside(engine::PreferenceStore& store, std::string_view key, std::string_view what,
-                      const std::string& text) {
+std::string SaveExtension::KeepAside(std::string_view key, std::string_view what, const std::string& text) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
     const std::string base = std::string(key) + "." + std::string(what) + "." +
                              std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string kept = base;
@@ -22,7 +19,6 @@ std::string KeepAside(engine::PreferenceStore& store, std::string_view key, std:
     store.SetString(kept, text);
     return kept;
 }
-} // namespace
 
 void SaveExtension::SaveBytes(std::string_view bytes, std::string_view key) {
     engine::PreferenceStore::Current().SetString(key, engine::EncodeBase64(engine::SealRecord(bytes)));
@@ -33,7 +29,7 @@ void SaveExtension::KeepRepaired(std::string_view key) {
     if (!store.HasKey(key)) {
         return;
     }
-    const std::string kept = KeepAside(store, key, "repaired", store.GetString(key));
+    const std::string kept = KeepAside(key, "repaired", store.GetString(key));
     engine::Log::Warning("The saved record under \"" + std::string(key) +
                          "\" as it was before its repair is kept under \"" + kept + "\"");
 }
@@ -52,7 +48,7 @@ bool SaveExtension::LoadBytes(std::string_view key,
     } catch (const engine::RecordError& error) {
         // Once kept aside, the damaged text leaves its key, so the next start
         // does not keep it again; the fresh record is written at the first save.
-        const std::string kept = KeepAside(store, key, "damaged", text);
+        const std::string kept = KeepAside(key, "damaged", text);
         store.DeleteKey(key);
         engine::Log::Error("The saved record under \"" + std::string(key) + "\" cannot be read (" +
                            error.what() + "); it is kept under \"" + kept + "\" and a fresh record is used");

@@ -32,6 +32,10 @@ struct SaveExtension {
     // Copies the text now under `key` to "<key>.repaired.<unix seconds>", before
     // a record repaired on load replaces it.
     static void KeepRepaired(std::string_view key);
+    // Stores `text` under "<key>.<what>.<unix seconds>", with a number added when
+    // that key already holds another text, and returns the key used: every copy kept
+    // aside survives, however many are made in one second.
+    static std::string KeepAside(std::string_view key, std::string_view what, const std::string& text);
 };
 
 } // namespace Corvel

@@ -2,21 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
+#include "framework/SaveExtension.h"
 
-#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace Snippets::Tutorial {
 
 namespace {
 
-void KeepDamaged(engine::PreferenceStore& store, std::string_view text) {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+void KeepDamaged(std::string_view text) {
     const std::string aside =
-        std::string(TutorialDataController::saveKey) + ".damaged." + std::to_string(seconds);
-    store.SetString(aside, text);
+        Corvel::SaveExtension::KeepAside(TutorialDataController::saveKey, "damaged", std::string(text));
     engine::Log::Error("Tutorial: the stored progress under \"" +
                        std::string(TutorialDataController::saveKey) +
                        "\" is not readable; it is kept under \"" + aside + "\"");
@@ -30,7 +26,7 @@ TutorialDataController::TutorialDataController() {
         // A non-text value reads as the empty text, which is damaged too.
         const std::string text = store.GetString(saveKey);
         if (!FromJson(text, data)) {
-            KeepDamaged(store, text);
+            KeepDamaged(text);
             // The damaged text leaves its key, or every launch would keep it aside again.
             Save();
         }

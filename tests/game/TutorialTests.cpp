@@ -7,6 +7,7 @@
 #include "progression/tutorial/TutorialNode.h"
 #include "progression/tutorial/TutorialSystem.h"
 
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -132,6 +133,35 @@ TEST_F(Tutorial, DamagedStoredProgressIsKeptAsideAndWhatCanBeReadIsUsed) {
                                                  R"({"CompletedNodes":["X"]})");
     EXPECT_TRUE(TutorialDataController().HasKey("X"));
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+}
+
+// Copies kept aside never overwrite one another, even within one second.
+TEST_F(Tutorial, EveryDamagedTextKeptAsideSurvives) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    store.DeleteAll();
+    // Earlier copies under the keys this second (or a neighbour) would take.
+    const long long now = static_cast<long long>(std::time(nullptr));
+    std::vector<std::pair<std::string, std::string>> earlier;
+    for (long long second = now - 1; second <= now + 2; ++second) {
+        earlier.emplace_back(std::string(TutorialDataController::saveKey) + ".damaged." +
+                                 std::to_string(second),
+                             "earlier copy " + std::to_string(second));
+        store.SetString(earlier.back().first, earlier.back().second);
+    }
+    for (const char* damaged : {"{\"CompletedNodes\": 4}", "not json"}) {
+        store.SetString(TutorialDataController::saveKey, damaged);
+        engine::LogCapture capture;
+        TutorialDataController controller;
+        const std::string error = capture.Texts(engine::LogLevel::Error).front();
+        const auto open = error.find("\"TutorialDataController.damaged.");
+        ASSERT_NE(open, std::string::npos) << error;
+        const std::string aside = error.substr(open + 1, error.find('"', open + 1) - open - 1);
+        EXPECT_EQ(store.GetString(aside), damaged);
+    }
+    for (const auto& [key, text] : earlier) {
+        EXPECT_EQ(store.GetString(key), text) << key;
+    }
+    EXPECT_EQ(store.Keys().size(), earlier.size() + 3); // both new copies, and the record itself
 }
 
 TEST_F(Tutorial, StartsShortlyAfterTheGameBegins) {
