@@ -22,6 +22,8 @@ public:
     const MissionTitleWindow& MissionTitle() const { return missionTitle; }
     const ExchangeSellWindow& ExchangeWindow() const { return exchangeWindow; }
     engine::Transform* FlyParent() const { return flyParent.Get(); }
+    // The letterbox bars shown while a mission tour holds the stick; optional.
+    engine::GameObject* TourBars() const { return tourBars.Get(); }
 
     // The first holder of the type, or nullptr.
     const ResourceHolder* FindHolder(EResourceType type) const;
@@ -44,6 +46,7 @@ public:
         f("missionTitle", &GameUIScreen::missionTitle);
         f("exchangeWindow", &GameUIScreen::exchangeWindow);
         f("flyParent", &GameUIScreen::flyParent);
+        f("tourBars", &GameUIScreen::tourBars);
     }
 
 private:
@@ -57,4 +60,5 @@ private:
     MissionTitleWindow missionTitle;
     ExchangeSellWindow exchangeWindow;
     engine::Ref<engine::Transform> flyParent;
+    engine::Ref<engine::GameObject> tourBars;
 };

@@ -37,6 +37,7 @@ constexpr float ArrowSwitchDistance = 5.5f;
 constexpr const char* RewardWindow = "MissionReward";
 // A tour owns the screen like a window: neither shows while the other does.
 constexpr const char* TourWindow = "MissionTour";
+constexpr float TourBarsDuration = 0.3f;
 
 std::string Progress(int value, int count) {
     return std::to_string(value) + "/" + std::to_string(count);
@@ -135,6 +136,7 @@ void MissionSystem::TryGetMission() {
                 live->game->windows.Closed(TourWindow); // its mission was claimed while it waited
                 return;
             }
+            live->ShowTourBars(true);
             live->StartRoutine(live->CameraMovement(tour));
         },
         false);
@@ -333,7 +335,7 @@ engine::Routine MissionSystem::CameraMovement(int tour) {
     CameraController* cameras = CameraController::Instance();
     if (cameras == nullptr) {
         engine::Log::Error("MissionSystem: no camera controller for the mission tour");
-        game->windows.Closed(TourWindow);
+        EndTour();
         TrySetTutorArrow();
         co_return;
     }
@@ -364,7 +366,7 @@ engine::Routine MissionSystem::CameraMovement(int tour) {
         co_await engine::WaitForSeconds{2};
     }
     if (tour != tourCount) {
-        game->windows.Closed(TourWindow);
+        EndTour();
         co_return; // the next mission's tour owns the cameras now
     }
     cameras->SwitchToFollow(1, 0.5f, [self, tour] {
@@ -374,11 +376,36 @@ engine::Routine MissionSystem::CameraMovement(int tour) {
         }
         // A mission finished during its tour keeps the player still until the claim.
         const bool current = live->tourCount == tour && !live->_opened;
-        live->game->windows.Closed(TourWindow);
+        live->EndTour();
         if (current) {
             live->TrySetTutorArrow();
         }
     });
+}
+
+void MissionSystem::EndTour() {
+    ShowTourBars(false);
+    game->windows.Closed(TourWindow);
+}
+
+// Bars over the top and bottom of the map while a tour holds the stick, so the
+// wait reads as the game showing something.
+void MissionSystem::ShowTourBars(bool on) {
+    engine::GameObject* bars = screen->TourBars();
+    if (bars == nullptr) {
+        return;
+    }
+    engine::TweenService& tweens = engine::Tweens();
+    for (engine::Transform* bar : bars->transform().children()) {
+        tweens.Kill(*bar);
+        if (on) {
+            bar->SetLocalScale(engine::Vec3{1, 0, 1});
+        }
+        tweens.Scale(*bar, engine::Vec3{1, on ? 1.0f : 0.0f, 1}, TourBarsDuration);
+    }
+    if (on) {
+        bars->SetActive(true);
+    }
 }
 
 void MissionSystem::TrySetTutorArrow() {

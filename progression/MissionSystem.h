@@ -42,6 +42,8 @@ private:
     void Subscribe();
     void Unsubscribe();
     engine::Routine CameraMovement(int tour);
+    void EndTour();
+    void ShowTourBars(bool on);
     void TrySetTutorArrow();
     void TutorAction(int cameraIndex);
     void ConnectFirstIncome(EObjectType type);

@@ -414,6 +414,11 @@ TEST_F(PlayerUpgrades, OneWindowOwnsTheScreenTheOtherWaitsAndThePlayerStandsStil
     Run(*world, 2.5f);
     EXPECT_EQ(cameras.followCamera->priority(), 10);
     EXPECT_EQ(cameras.GetTutorCamera(0).priority(), 0);
+    engine::GameObject& bars = *Hud().TourBars();
+    const auto barsShown = [&bars] {
+        return bars.activeInHierarchy() && bars.transform().children()[0]->localScale().y > 0.99f;
+    };
+    EXPECT_FALSE(barsShown());
 
     // Closing it does not free a player whom the next mission's tour holds.
     Window().CloseButton()->Click();
@@ -422,8 +427,11 @@ TEST_F(PlayerUpgrades, OneWindowOwnsTheScreenTheOtherWaitsAndThePlayerStandsStil
     EXPECT_FALSE(Game().CanMove());
     Run(*world, 1.2f);
     EXPECT_EQ(cameras.GetTutorCamera(0).priority(), 10) << "the tour plays once the window has gone";
+    EXPECT_TRUE(barsShown()) << "letterbox bars say the game is showing something";
     ASSERT_TRUE(RunUntil(
         *world, [] { return Game().CanMove(); }, 10));
+    Run(*world, 0.4f);
+    EXPECT_LT(bars.transform().children()[0]->localScale().y, 0.01f);
 
     // The other way round: a mission done while the upgrade window is up waits for it.
     Open(*world);
