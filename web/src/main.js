@@ -1,9 +1,9 @@
 // Starts the game in the page: checks the browser, downloads the module and the
 // content with a progress bar, restores the data folder, runs the game's
 // frames from requestAnimationFrame and keeps the data folder stored.
-import { ConsoleStdout, File, OpenFile, PreopenDirectory, WASI, WASIProcExit } from "../lib/browser_wasi_shim/index.js";
+import { ConsoleStdout, File, OpenFile, WASI, WASIProcExit } from "../lib/browser_wasi_shim/index.js";
 import { GameSound } from "./audio.js";
-import { filesFromTree, treeFromFiles, unpack } from "./files.js";
+import { Preopen, filesFromTree, treeFromFiles, unpack } from "./files.js";
 import { createGL } from "./gl.js";
 import { GameInput, attachInput } from "./input.js";
 import { DataFolderKeeper, restoreDataFolder } from "./saves.js";
@@ -96,7 +96,7 @@ async function boot() {
     ]);
     statusLine.textContent = "Starting…";
 
-    const data = new PreopenDirectory("/data", treeFromFiles(stored));
+    const data = new Preopen("/data", treeFromFiles(stored));
     const fds = [
         new OpenFile(new File([])),
         ConsoleStdout.lineBuffered((line) => console.log(line)),
@@ -105,7 +105,7 @@ async function boot() {
             recentErrors.push(line);
             recentErrors.splice(0, recentErrors.length - 8);
         }),
-        new PreopenDirectory("/content", treeFromFiles(unpack(pack), { readonly: true })),
+        new Preopen("/content", treeFromFiles(unpack(pack), { readonly: true }), { readonly: true }),
         data,
     ];
     const args = ["millstead", "--data-dir", "/data", "--content", "/content"];

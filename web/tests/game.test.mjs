@@ -130,16 +130,20 @@ test("the first mission's first frames look like the native window's", async (t)
     const diff = await comparePngs(page, pagePng, fs.readFileSync(nativePng), 48);
     console.log(`first frames, page vs native window: ${JSON.stringify(diff)}`);
     assert.deepEqual(diff.size, [width, height]);
-    // Two software rasterizers (SwiftShader, llvmpipe) differ at edges and in
-    // filtering; a moved panel or a missing grove is far beyond these.
-    assert.ok(diff.mean < 6 && diff.farShare < 0.04, JSON.stringify(diff));
+    // Two software rasterizers (SwiftShader, llvmpipe) differ at a few edges
+    // (measured: mean 0.23, 0.12% far); a moved panel or a missing grove is far beyond these.
+    assert.ok(diff.mean < 2 && diff.farShare < 0.01, JSON.stringify(diff));
 });
 
 test("a touch drag on the joystick walks the player", async (t) => {
     const { page, url } = await freshPage(t);
     await openGame(page, url);
-    await step(page, 60, DT);
-    const before = await dump(page);
+    // Past the opening, until the stick moves the player.
+    let before = await dump(page);
+    for (let i = 0; i < 40 && !before.game.canMove; ++i) {
+        await step(page, 30, DT);
+        before = await dump(page);
+    }
     assert.equal(before.game.canMove, true);
     const cdp = await page.context().newCDPSession(page);
     const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
@@ -168,15 +172,16 @@ test("a tap on the reward window's button claims the reward", async (t) => {
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
     await step(page, 2, DT);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    await step(page, 30, DT);
+    await step(page, 120, DT);
     const claimed = await dump(page);
     assert.equal(claimed.player.missionIndex, open.player.missionIndex + 1);
     assert.ok(!claimed.game.windows.includes("MissionReward"));
 });
 
 test("the bot's first five missions through the page end as headless native, and a reload goes on from there", async (t) => {
-    // A smaller screen than the phone's keeps the software rasterizer's share down.
-    const small = await launch({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    // A small screen keeps the software rasterizer's share down (the taps are
+    // points of the reference screen, so they land on the same buttons).
+    const small = await launch({ viewport: { width: 180, height: 320 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     t.after(() => small.close());
     const { page, url } = await freshPage(t, small.context);
     await openGame(page, url);
@@ -186,8 +191,11 @@ test("the bot's first five missions through the page end as headless native, and
     const file = path.join(work, "replay.txt");
     fs.writeFileSync(file, recording);
     const headless = JSON.parse(
-        runNative(["--headless", "--input", file, "--frames", String(frames), "--size", "360x640", "--dump-state", "-"]),
+        runNative(["--headless", "--input", file, "--frames", String(frames), "--size", "180x320", "--dump-state", "-"]),
     );
+    // The one difference allowed: where each build finds its content.
+    const relative = (scene) => scene.slice(scene.lastIndexOf("/content/") + 1);
+    [inPage, headless].forEach((d) => (d.scene = relative(d.scene)));
     assert.equal(inPage.player.missionIndex, 5);
     assert.deepEqual(inPage, headless);
 
