@@ -2,8 +2,10 @@
 
 #include "app/NumberText.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -62,145 +64,171 @@ autoplay options (also --seed, --data-dir, --dt, --log):
 )";
 }
 
-Options ParseOptions(const std::vector<std::string>& args) {
-    Options o;
-    size_t i = 0;
-    if (!args.empty() && args[0] == "events") {
-        o.mode = Mode::Events;
-        i = 1;
-    } else if (!args.empty() && args[0] == "autoplay") {
-        o.mode = Mode::Autoplay;
-        i = 1;
-    } else if (!args.empty() && args[0] == "validate") {
-        o.mode = Mode::Validate;
-        i = 1;
-    } else if (!args.empty() && args[0] == "bake-navmesh") {
-        o.mode = Mode::BakeNavMesh;
-        i = 1;
-    } else if (!args.empty() && args[0] == "render-sounds") {
-        o.mode = Mode::RenderSounds;
-        if (args.size() < 2 || args[1].rfind("--", 0) == 0) {
-            throw UsageError{"render-sounds needs the folder to write to"};
-        }
-        o.outputDir = args[1];
-        i = 2;
+namespace {
+
+// The modes a flag applies to.
+enum Scope : unsigned {
+    Window = 1,
+    Headless = 2,
+    Autoplay = 4,
+    Events = 8,
+    OnContent = 16, // validate, bake-navmesh, render-sounds
+    Runs = Window | Headless,
+    Plays = Window | Headless | Autoplay,
+};
+
+unsigned ScopeOf(Mode mode) {
+    switch (mode) {
+    case Mode::Desktop:
+        return Window;
+    case Mode::Headless:
+        return Headless;
+    case Mode::Autoplay:
+        return Autoplay;
+    case Mode::Events:
+        return Events;
+    case Mode::Validate:
+    case Mode::BakeNavMesh:
+    case Mode::RenderSounds:
+        return OnContent;
+    case Mode::Help:
+        break;
     }
-    std::set<std::string> given;
-    auto value = [&](const std::string& flag) -> const std::string& {
-        if (i + 1 >= args.size()) {
-            throw UsageError{flag + " needs a value"};
+    return 0;
+}
+
+// A flag's value with the flag's name, for messages that name both.
+struct Value {
+    const std::string& flag;
+    const std::string& text;
+
+    template <class T> T Number() const { return app::Number<T>(flag, text); }
+    template <class T> T AtLeast(T lowest, const char* why) const {
+        const T value = Number<T>();
+        if (!(value >= lowest)) {
+            throw UsageError{flag + ": " + why};
         }
-        return args[++i];
-    };
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.mode = Mode::Help;
-            return o;
+        return value;
+    }
+};
+
+void ReadTimes(const Value& v, std::vector<double>& times) {
+    std::stringstream list(v.text);
+    for (std::string item; std::getline(list, item, ',');) {
+        const double t = Number<double>(v.flag, item);
+        if (!std::isfinite(t) || t < 0 || (!times.empty() && t <= times.back())) {
+            throw UsageError{"--screenshot-at: times must be seconds from 0 up, each later than the last"};
         }
-        if (o.mode == Mode::Events && a != "--data-dir") {
-            throw UsageError{"events: unknown argument \"" + a + "\""};
-        }
-        const bool onContent =
-            o.mode == Mode::Validate || o.mode == Mode::BakeNavMesh || o.mode == Mode::RenderSounds;
-        if (onContent != (a == "--content")) {
-            throw UsageError{onContent
-                                 ? args[0] + ": unknown argument \"" + a + "\""
-                                 : "--content only applies to validate, bake-navmesh and render-sounds"};
-        }
-        if (a.rfind("--", 0) == 0 && !given.insert(a).second) {
-            throw UsageError{a + " is given twice"};
-        }
-        const bool autoplayFlag =
-            a == "--report" || a == "--until-mission" || a == "--minutes" || a == "--record";
-        if (autoplayFlag != (o.mode == Mode::Autoplay) &&
-            (autoplayFlag || a == "--headless" || a == "--frames" || a == "--seconds" || a == "--input" ||
-             a == "--screenshot" || a == "--screenshot-at" || a == "--size" || a == "--profile" ||
-             a == "--scene")) {
-            throw UsageError{
-                a + (autoplayFlag ? " belongs to the autoplay command" : " is not an autoplay option")};
-        }
-        if (a == "--report") {
-            o.reportDir = value(a);
-        } else if (a == "--record") {
-            o.recordFile = value(a);
-        } else if (a == "--until-mission") {
-            o.untilMission = Number<int>(a, value(a));
-            if (*o.untilMission < 1) {
-                throw UsageError{"--until-mission: must be 1 or more"};
-            }
-        } else if (a == "--minutes") {
-            o.minutes = Number<double>(a, value(a));
-            if (!std::isfinite(*o.minutes) || *o.minutes <= 0) {
-                throw UsageError{"--minutes: must be a positive number"};
-            }
-        } else if (a == "--headless") {
-            o.mode = Mode::Headless;
-        } else if (a == "--scene") {
-            o.scene = value(a);
-        } else if (a == "--frames") {
-            o.frames = Number<int>(a, value(a));
-            if (*o.frames < 0) {
-                throw UsageError{"--frames: must not be negative"};
-            }
-        } else if (a == "--seconds") {
-            o.seconds = Number<double>(a, value(a));
-            if (*o.seconds < 0) {
-                throw UsageError{"--seconds: must not be negative"};
-            }
-        } else if (a == "--dt") {
-            o.dt = Number<double>(a, value(a));
-            if (!(o.dt >= MinimumDt && o.dt <= 1)) {
-                throw UsageError{"--dt: must be 0.0001..1 second"};
-            }
-        } else if (a == "--seed") {
-            o.seed = Number<uint64_t>(a, value(a));
-        } else if (a == "--content") {
-            o.contentDir = value(a);
-        } else if (a == "--data-dir") {
-            o.dataDir = value(a);
-        } else if (a == "--input") {
-            o.inputFile = value(a);
-        } else if (a == "--dump-state") {
-            o.dumpState = value(a);
-        } else if (a == "--log") {
-            o.logFile = value(a);
-        } else if (a == "--screenshot") {
-            o.screenshot = value(a);
-        } else if (a == "--screenshot-at") {
-            std::stringstream list(value(a));
-            for (std::string item; std::getline(list, item, ',');) {
-                const double t = Number<double>(a, item);
-                if (!std::isfinite(t) || t < 0 ||
-                    (!o.screenshotTimes.empty() && t <= o.screenshotTimes.back())) {
-                    throw UsageError{
-                        "--screenshot-at: times must be seconds from 0 up, each later than the last"};
-                }
-                o.screenshotTimes.push_back(t);
-            }
-        } else if (a == "--mute") {
-            o.mute = true;
-        } else if (a == "--profile") {
-            o.profile = true;
-        } else if (a == "--size") {
-            const std::string& s = value(a);
-            const size_t x = s.find('x');
-            if (x == std::string::npos) {
-                throw UsageError{"--size: expected WIDTHxHEIGHT, got \"" + s + "\""};
-            }
-            o.width = Number<int>(a, s.substr(0, x));
-            o.height = Number<int>(a, s.substr(x + 1));
-            if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
-                throw UsageError{"--size: each side must be 64..8192 pixels"};
-            }
-        } else {
-            throw UsageError{"unknown argument \"" + a + "\""};
+        times.push_back(t);
+    }
+}
+
+void ReadSize(Options& o, const Value& v) {
+    const size_t x = v.text.find('x');
+    if (x == std::string::npos) {
+        throw UsageError{"--size: expected WIDTHxHEIGHT, got \"" + v.text + "\""};
+    }
+    o.width = Number<int>(v.flag, v.text.substr(0, x));
+    o.height = Number<int>(v.flag, v.text.substr(x + 1));
+    if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
+        throw UsageError{"--size: each side must be 64..8192 pixels"};
+    }
+}
+
+// Every flag once: its name, the modes it applies to, and what it sets
+// (switches get an empty value).
+struct Flag {
+    const char* name;
+    unsigned scope;
+    bool takesValue;
+    void (*apply)(Options&, const Value&);
+};
+
+const Flag Flags[] = {
+    {"--headless", Runs, false, [](Options& o, const Value&) { o.mode = Mode::Headless; }},
+    {"--scene", Runs, true, [](Options& o, const Value& v) { o.scene = v.text; }},
+    {"--frames", Runs, true,
+     [](Options& o, const Value& v) { o.frames = v.AtLeast<int>(0, "must not be negative"); }},
+    {"--seconds", Runs, true,
+     [](Options& o, const Value& v) { o.seconds = v.AtLeast<double>(0, "must not be negative"); }},
+    {"--dt", Plays, true,
+     [](Options& o, const Value& v) {
+         o.dt = v.Number<double>();
+         if (!(o.dt >= MinimumDt && o.dt <= 1)) {
+             throw UsageError{"--dt: must be 0.0001..1 second"};
+         }
+     }},
+    {"--seed", Plays, true, [](Options& o, const Value& v) { o.seed = v.Number<uint64_t>(); }},
+    {"--data-dir", Plays | Events, true, [](Options& o, const Value& v) { o.dataDir = v.text; }},
+    {"--content", OnContent, true, [](Options& o, const Value& v) { o.contentDir = v.text; }},
+    {"--input", Runs, true, [](Options& o, const Value& v) { o.inputFile = v.text; }},
+    {"--dump-state", Plays, true, [](Options& o, const Value& v) { o.dumpState = v.text; }},
+    {"--log", Plays, true, [](Options& o, const Value& v) { o.logFile = v.text; }},
+    {"--mute", Plays, false, [](Options& o, const Value&) { o.mute = true; }},
+    {"--screenshot", Runs, true, [](Options& o, const Value& v) { o.screenshot = v.text; }},
+    {"--screenshot-at", Runs, true, [](Options& o, const Value& v) { ReadTimes(v, o.screenshotTimes); }},
+    {"--size", Runs, true, ReadSize},
+    {"--profile", Runs, false, [](Options& o, const Value&) { o.profile = true; }},
+    {"--report", Autoplay, true, [](Options& o, const Value& v) { o.reportDir = v.text; }},
+    {"--record", Autoplay, true, [](Options& o, const Value& v) { o.recordFile = v.text; }},
+    {"--until-mission", Autoplay, true,
+     [](Options& o, const Value& v) { o.untilMission = v.AtLeast<int>(1, "must be 1 or more"); }},
+    {"--minutes", Autoplay, true,
+     [](Options& o, const Value& v) {
+         o.minutes = v.Number<double>();
+         if (!std::isfinite(*o.minutes) || *o.minutes <= 0) {
+             throw UsageError{"--minutes: must be a positive number"};
+         }
+     }},
+};
+
+// The command word, and what stands right after it: the arguments left for the flags.
+size_t ReadCommand(const std::vector<std::string>& args, Options& o) {
+    if (args.empty()) {
+        return 0;
+    }
+    const std::pair<const char*, Mode> commands[] = {{"events", Mode::Events},
+                                                     {"autoplay", Mode::Autoplay},
+                                                     {"validate", Mode::Validate},
+                                                     {"bake-navmesh", Mode::BakeNavMesh},
+                                                     {"render-sounds", Mode::RenderSounds}};
+    for (const auto& [word, mode] : commands) {
+        if (args[0] == word) {
+            o.mode = mode;
         }
     }
+    if (o.mode != Mode::RenderSounds) {
+        return o.mode == Mode::Desktop ? 0 : 1;
+    }
+    if (args.size() < 2 || args[1].rfind("--", 0) == 0) {
+        throw UsageError{"render-sounds needs the folder to write to"};
+    }
+    o.outputDir = args[1];
+    return 2;
+}
+
+// Whether `flag` may stand in the command `args` begins with; throws why not.
+void CheckScope(const Flag& flag, const Options& o, const std::vector<std::string>& args) {
+    const unsigned mode = ScopeOf(o.mode) == Headless ? Runs : ScopeOf(o.mode);
+    if ((flag.scope & mode) != 0) {
+        return;
+    }
+    const std::string name = flag.name;
+    if (mode == Events || mode == OnContent) {
+        throw UsageError{args[0] + ": unknown argument \"" + name + "\""};
+    }
+    if (flag.scope == OnContent) {
+        throw UsageError{"--content only applies to validate, bake-navmesh and render-sounds"};
+    }
+    throw UsageError{
+        name + (flag.scope == Autoplay ? " belongs to the autoplay command" : " is not an autoplay option")};
+}
+
+// Rules between flags; flags of another mode would be ignored without a word.
+void CheckCombinations(const Options& o, const std::set<std::string>& given) {
     if (o.frames && o.seconds) {
         throw UsageError{"--frames and --seconds cannot be combined"};
     }
-    // Flags of the other mode would be ignored without a word.
     const bool headless = o.mode == Mode::Headless;
     if (!o.screenshotTimes.empty() && o.screenshot.empty()) {
         throw UsageError{"--screenshot-at needs --screenshot FILE (the pictures are named after it)"};
@@ -220,6 +248,67 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (headless) {
         HeadlessFrames(o);
     }
+}
+
+} // namespace
+
+// CLI11 reads the words (values, "--flag=value", repeats, what is left
+// over); what each flag means, where it applies and every message are ours.
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    const size_t first = ReadCommand(args, o);
+    if (std::find(args.begin() + static_cast<std::ptrdiff_t>(first), args.end(), "--help") != args.end() ||
+        std::find(args.begin() + static_cast<std::ptrdiff_t>(first), args.end(), "-h") != args.end()) {
+        o.mode = Mode::Help;
+        return o;
+    }
+    CLI::App cli;
+    cli.set_help_flag();
+    cli.allow_extras();
+    std::vector<std::vector<std::string>> texts(std::size(Flags));
+    std::vector<int> switches(std::size(Flags), 0);
+    for (size_t f = 0; f < std::size(Flags); ++f) {
+        if (Flags[f].takesValue) {
+            cli.add_option(Flags[f].name, texts[f])
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                ->expected(1)
+                ->allow_extra_args(false);
+        } else {
+            cli.add_flag(Flags[f].name, switches[f]);
+        }
+    }
+    // CLI11 takes the words last first.
+    std::vector<std::string> words(args.rbegin(), args.rend() - static_cast<std::ptrdiff_t>(first));
+    try {
+        cli.parse(std::move(words));
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string what = e.what();
+        throw UsageError{what.substr(0, what.find(':')) + " needs a value"};
+    } catch (const CLI::ParseError& e) {
+        throw UsageError{e.what()};
+    }
+    if (!cli.remaining().empty()) {
+        const std::string extra = cli.remaining().front();
+        const bool named = o.mode == Mode::Events || ScopeOf(o.mode) == OnContent;
+        throw UsageError{(named ? args[0] + ": " : std::string()) + "unknown argument \"" + extra + "\""};
+    }
+    std::set<std::string> given;
+    const std::string none;
+    for (size_t f = 0; f < std::size(Flags); ++f) {
+        const Flag& flag = Flags[f];
+        const size_t count = flag.takesValue ? texts[f].size() : static_cast<size_t>(switches[f]);
+        if (count == 0) {
+            continue;
+        }
+        CheckScope(flag, o, args);
+        if (count > 1) {
+            throw UsageError{std::string(flag.name) + " is given twice"};
+        }
+        given.insert(flag.name);
+        const std::string name = flag.name;
+        flag.apply(o, Value{name, flag.takesValue ? texts[f].front() : none});
+    }
+    CheckCombinations(o, given);
     return o;
 }
 

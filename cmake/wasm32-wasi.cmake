@@ -23,7 +23,8 @@ foreach(link
     "include/glm=/usr/include/glm"
     "include/nlohmann=/usr/include/nlohmann"
     "include/cereal=/usr/include/cereal"
-    "include/stb=/usr/include/stb")
+    "include/stb=/usr/include/stb"
+    "include/CLI=/usr/include/CLI")
   string(REPLACE "=" ";" pair "${link}")
   list(GET pair 0 name)
   list(GET pair 1 target)
