@@ -15,6 +15,10 @@ void Resource::SetRes(int value) {
     }
 }
 
+int Resource::SavedAmount() const {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(res) + incoming, 0, MaxAmount));
+}
+
 void ResourcesData::Repair(RecordRepairs& repairs) {
     if (!resourcesDict) {
         return;
@@ -51,4 +55,16 @@ void ResourcesData::Credit(EResourceType type, long long amount) {
     const long long sum = static_cast<long long>(counter.Res()) + amount;
     counter.SetRes(static_cast<int>(
         std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+void ResourcesData::PromiseCredit(EResourceType type, int amount) {
+    Resource& counter = GetRes(type);
+    counter.incoming = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(counter.incoming) + amount, 0, Resource::MaxAmount));
+}
+
+void ResourcesData::ArriveCredit(EResourceType type, int amount) {
+    Resource& counter = GetRes(type);
+    counter.incoming = std::max(0, counter.incoming - amount);
+    Credit(type, amount);
 }

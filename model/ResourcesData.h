@@ -20,16 +20,27 @@ public:
     // from the held one, even when the clamp leaves the amount unchanged.
     void SetRes(int value);
     EResourceType Type() const { return type; }
+    // Gains on their way to the counter (icons still flying): not in Res() yet.
+    int Incoming() const { return incoming; }
 
+    // A saved record counts what is on its way, so a game closed before the
+    // icons land keeps the gain.
     template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
         engine::CheckRecordVersion<Resource>(version, "Resource");
-        archive(res);
+        if constexpr (Archive::is_saving::value) {
+            int saved = SavedAmount();
+            archive(saved);
+        } else {
+            archive(res);
+        }
         archive(type);
     }
 
 private:
     friend class ResourcesData;
+    int SavedAmount() const;
     int res = 0;
+    int incoming = 0; // never saved on its own
     EResourceType type = EResourceType::Money;
 };
 
@@ -48,6 +59,10 @@ public:
     // Adds `amount`, summed wide so a huge gain saturates at the ceiling
     // instead of wrapping; a gain the ceiling swallows still signals.
     void Credit(EResourceType type, long long amount);
+    // A gain shown on screen before it counts: the saved record holds it at
+    // once, the counter when ArriveCredit is called with the same amount.
+    void PromiseCredit(EResourceType type, int amount);
+    void ArriveCredit(EResourceType type, int amount);
 
     // The stored entries; absent in records written before the dictionary existed.
     const std::optional<std::map<EResourceType, Resource>>& Entries() const { return resourcesDict; }

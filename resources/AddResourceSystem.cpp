@@ -97,6 +97,8 @@ void AddResourceSystem::AnimateMoney(const ResourceAddData& data, bool isEnergy)
         }
     }
     if (!isEnergy) {
+        // Saved from now on (a claim saves at once), counted when the icons land.
+        player->resourcesData.PromiseCredit(data.Type, data.ToAdd);
         StartRoutine(AddWithDelay(data.Type, data.ToAdd));
     }
 }
@@ -108,7 +110,7 @@ engine::Routine AddResourceSystem::AddWithDelay(EResourceType type, int toAdd) {
 }
 
 void AddResourceSystem::AddResource(EResourceType type, int toAdd) {
-    player->resourcesData.Credit(type, toAdd);
+    player->resourcesData.ArriveCredit(type, toAdd);
     if (const std::optional<EMissionType> kind = MissionsExtension::CollectKind(type)) {
         game->playerComponent->MissionProgression(*kind);
     }

@@ -7,9 +7,14 @@
 #include "engine/records/BinaryRecord.h"
 #include "engine/records/RecordSeal.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "framework/Bootstrap.h"
+#include "framework/UIManager.h"
 #include "interface/CheatsSystem.h"
+#include "interface/GameUIScreen.h"
 #include "model/PlayerData.h"
+#include "progression/MissionSystem.h"
+#include "progression/MissionsConfig.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -128,6 +133,59 @@ TEST_F(CrashTest, KilledWhileSavingLosesNothingCommitted) {
     EXPECT_GE(killedAfterSaves, trials * 3 / 4);
     std::printf("crash test: %d kills, %d after saves, %d money committed\n", trials, killedAfterSaves,
                 committed);
+}
+
+// Killed a moment after a claim, while the reward's icons still fly: the
+// saved record never holds the next mission without the reward, and the
+// counter on screen had not risen yet (it rises as the icons land).
+TEST_F(CrashTest, KilledRightAfterAClaimKeepsTheReward) {
+    SaveProgress([](PlayerData& player) {
+        player.missionIndex = 0;
+        player.resourcesData.GetRes(EResourceType::Tree).SetRes(10); // the first mission is done
+        player.resourcesData.GetRes(EResourceType::Money).SetRes(7);
+    });
+    engine::PreferenceStore::SetCurrent(nullptr);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        // {reward, money on screen at the kill}, or {-1, -1} when no claim could be made.
+        int report[2] = {-1, -1};
+        try {
+            auto world = Start();
+            auto& hud = *Corvel::UIManager::GetUIScreen<GameUIScreen>();
+            const MissionSystem* missions = world->scene().FindObjectsOfType<MissionSystem>(true).at(0);
+            if (RunUntil(
+                    *world, [&] { return hud.MissionWindow().claimButton->interactable; }, 5)) {
+                hud.MissionWindow().claimButton->Click();
+                Run(*world, 0.2f); // the money is credited 0.65 s after the claim
+                report[0] = missions->missionsConfig->missions.at(0).rewardCount;
+                report[1] = Player().resourcesData.GetRes(EResourceType::Money).Res();
+            }
+        } catch (...) {
+        }
+        if (write(pipeEnds[1], report, sizeof report) != static_cast<ssize_t>(sizeof report)) {
+            _exit(4);
+        }
+        kill(getpid(), SIGKILL);
+    }
+    close(pipeEnds[1]);
+    int report[2] = {-1, -1};
+    ASSERT_EQ(read(pipeEnds[0], report, sizeof report), static_cast<ssize_t>(sizeof report));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(report[0], 0) << "the reward window never offered a claim";
+    EXPECT_EQ(report[1], 7) << "the counter rose before the icons landed";
+
+    engine::PreferenceStore store(dataDir / "prefs.sqlite");
+    PlayerData saved;
+    engine::DecodeRecordInto(engine::UnsealRecord(engine::DecodeBase64(store.GetString("saveKey"))), saved);
+    EXPECT_EQ(saved.missionIndex, 1);
+    EXPECT_EQ(saved.resourcesData.GetRes(EResourceType::Money).Res(), 7 + report[0]);
 }
 
 } // namespace
