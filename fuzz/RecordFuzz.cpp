@@ -1,11 +1,14 @@
 // Fuzz target: the saved progress as the game loads it from the preference
 // store: Base64 text, the record's seal, the binary record, then the range
-// repair. Each input is tried as the stored text itself, as the record's bytes
-// behind a valid seal (so mutations reach the decoder) and as bytes without a
-// seal (records written before the seal). A RecordError is the loader doing
-// its job; anything else is a finding, and so is a loaded record that the game
-// would write back in a form that reads differently or needs repairing again.
+// repair against the shipped content's bounds. Each input is tried as the
+// stored text itself, as the record's bytes behind a valid seal (so mutations
+// reach the decoder) and as bytes without a seal (records written before the
+// seal). A RecordError is the loader doing its job; anything else is a
+// finding, and so is a loaded record that the game would write back in a form
+// that reads differently or needs repairing again.
+#include "engine/core/Content.h"
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 #include "engine/records/Base64.h"
 #include "engine/records/RecordError.h"
 #include "engine/records/RecordSeal.h"
@@ -56,6 +59,9 @@ void LoadStoredText(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     RegisterGameTypes();
+    // The repair bounds come from the content of the running world: the shipped one.
+    static engine::World* const world = new engine::World();
+    world->content().LoadAssets();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // Construction progress per buildable object.
 #include "engine/records/RecordVersion.h"
 #include "model/GameEnums.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRepair.h"
 
 #include <cereal/cereal.hpp>
@@ -23,6 +24,7 @@ public:
     }
 
 private:
+    friend class BuildData;
     int current = 0;
     bool isBuild = false;
 };
@@ -34,9 +36,10 @@ public:
 
     const std::optional<std::map<EObjectType, BuildObjectData>>& Entries() const { return buildDictionary; }
 
-    // Entries under keys that name no buildable object are dropped. The paid
-    // amounts are left alone: refunds may take them below zero in play.
-    void Repair(RecordRepairs& repairs);
+    // Entries under keys that name no buildable object are dropped; a paid
+    // amount past the object's price is cut to it (more would finish the
+    // building at once). Below zero is left alone: refunds may take it there.
+    void Repair(const RecordLimits& limits, RecordRepairs& repairs);
 
     template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
         engine::CheckRecordVersion<BuildData>(version, "BuildData");

@@ -4,17 +4,16 @@
 
 namespace Corvel {
 
-RecordRepairs PlayerData::Repair() {
+RecordRepairs PlayerData::Repair(const RecordLimits& limits) {
     RecordRepairs repairs;
-    // An index past the mission list is the mission system's to repair: the
-    // list is content, not known here.
-    ClampField(missionIndex, 0, std::numeric_limits<int>::max(), "missionIndex", repairs);
-    ClampField(missionValue, 0, std::numeric_limits<int>::max(), "missionValue", repairs);
+    constexpr int Unbounded = std::numeric_limits<int>::max();
+    ClampField(missionIndex, 0, limits.missionCount.value_or(Unbounded), "missionIndex", repairs);
+    ClampField(missionValue, 0, limits.missionValue.value_or(Unbounded), "missionValue", repairs);
     ClampField(millCount, 0, MaxMillCount, "millCount", repairs);
     ClampField(incomeCount, 0, MaxIncomeCount, "incomeCount", repairs);
     resourcesData.Repair(repairs);
-    buildData.Repair(repairs);
-    upgradeData.Repair(repairs);
+    buildData.Repair(limits, repairs);
+    upgradeData.Repair(limits, repairs);
     helpersData.Repair(repairs);
     return repairs;
 }

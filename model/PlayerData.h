@@ -5,6 +5,7 @@
 #include "engine/records/RecordVersion.h"
 #include "model/BuildData.h"
 #include "model/BuyHelpersData.h"
+#include "model/RecordLimits.h"
 #include "model/ResourcesData.h"
 #include "model/UpgradesData.h"
 
@@ -37,7 +38,8 @@ public:
 
     // Checks every field of a loaded record against what the game allows and
     // repairs what is out of range (see model/RecordRepair.h).
-    RecordRepairs Repair();
+    // `limits` are the bounds the content sets (model/RecordLimits.h).
+    RecordRepairs Repair(const RecordLimits& limits = {});
 
     // Field by field in the order of their versions: a field added later goes
     // at the end behind `if (version >= N)`, and the class version becomes N.

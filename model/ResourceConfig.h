@@ -1,6 +1,7 @@
 #pragma once
 // Look of one resource: its icon and the templates of its pieces.
 #include "engine/core/Asset.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Ref.h"
 #include "engine/render_data/Sprite.h"
 #include "model/GameEnums.h"
@@ -18,7 +19,8 @@ public:
     engine::Ref<engine::GameObject> FlyTemplate;
 
     template <class F> static void Fields(F& f) {
-        f("Type", &ResourceConfig::Type);
+        // Money by default would be a second money configuration.
+        f("Type", &ResourceConfig::Type, engine::Given{});
         f("Sprite", &ResourceConfig::Sprite);
         f("PieceTemplate", &ResourceConfig::PieceTemplate);
         f("FlyTemplate", &ResourceConfig::FlyTemplate);

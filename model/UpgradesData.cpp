@@ -40,18 +40,20 @@ void UpgradesData::AddMillLevel(EObjectType type) {
     RaiseLevel(millUpgrades, type);
 }
 
-void UpgradesData::Repair(RecordRepairs& repairs) {
-    constexpr int MaxLevel = std::numeric_limits<int>::max();
+void UpgradesData::Repair(const RecordLimits& limits, RecordRepairs& repairs) {
+    constexpr int Unbounded = std::numeric_limits<int>::max();
     if (upgrades) {
         DropUnknownKeys(*upgrades, IsNamedValue<EUpgradeType>, "upgrades", repairs);
         for (auto& [type, level] : *upgrades) {
-            ClampField(level, 0, MaxLevel, "upgrades[" + EnumName(type) + "]", repairs);
+            ClampField(level, 0, RecordLimits::Of(limits.upgradeLevels, type, Unbounded),
+                       "upgrades[" + EnumName(type) + "]", repairs);
         }
     }
     if (millUpgrades) {
         DropUnknownKeys(*millUpgrades, IsMillType, "millUpgrades", repairs);
         for (auto& [type, level] : *millUpgrades) {
-            ClampField(level, 0, MaxLevel, "millUpgrades[" + EnumName(type) + "]", repairs);
+            ClampField(level, 0, RecordLimits::Of(limits.millLevels, type, Unbounded),
+                       "millUpgrades[" + EnumName(type) + "]", repairs);
         }
     }
 }

@@ -2,6 +2,7 @@
 // Bought player upgrade levels and mill upgrade levels.
 #include "engine/records/RecordVersion.h"
 #include "model/GameEnums.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRepair.h"
 
 #include <cereal/cereal.hpp>
@@ -22,7 +23,8 @@ public:
 
     // Unknown upgrade kinds and mill upgrades of objects that are no mills are
     // dropped; negative levels become 0 (the configurations cap them above).
-    void Repair(RecordRepairs& repairs);
+    // Levels past the configured last one are cut to it.
+    void Repair(const RecordLimits& limits, RecordRepairs& repairs);
 
     template <class Archive> void serialize(Archive& archive, std::uint32_t version) {
         engine::CheckRecordVersion<UpgradesData>(version, "UpgradesData");

@@ -2,6 +2,7 @@
 // a changed record is caught by its checksum, out-of-range values are
 // repaired on load with the original kept aside, a newer record is refused.
 #include "GameTestSupport.h"
+#include "construction/MillUpgradesSystem.h"
 #include "engine/core/Log.h"
 #include "engine/records/Base64.h"
 #include "engine/records/BinaryRecord.h"
@@ -9,12 +10,19 @@
 #include "engine/signals/SignalHub.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/SaveExtension.h"
+#include "model/BuildConfig.h"
+#include "model/GameData.h"
+#include "model/MillUpgradesConfig.h"
 #include "model/PlayerData.h"
 #include "model/PlayerDataDump.h"
+#include "model/UpgradeConfig.h"
 #include "progression/MissionSystem.h"
 #include "progression/MissionsConfig.h"
+#include "progression/PlayerUpgradeSystem.h"
 
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -249,7 +257,105 @@ TEST_F(SavedRecord, AMissionIndexPastTheListBecomesTheFinishedChain) {
     ASSERT_NE(missions, nullptr);
     const int count = static_cast<int>(missions->missionsConfig->missions.size());
     EXPECT_EQ(Player().missionIndex, count);
-    EXPECT_TRUE(capture.Contains("missionIndex 9999 is past the " + std::to_string(count) + " missions"));
+    EXPECT_TRUE(capture.Contains("missionIndex 9999 is outside 0.." + std::to_string(count)));
+}
+
+// Every saved number has the bound its content sets: a value past it is cut
+// to it on load, kept aside as it was, and the repaired record written back.
+// Without the bounds a mill level of 2^31-1 never finished the start.
+TEST_F(SavedRecord, EverySavedNumberIsBoundedByTheContent) {
+    static constexpr int Huge = std::numeric_limits<int>::max();
+    const int mill = static_cast<int>(EObjectType::WaterMill1);
+    struct Row {
+        const char* field;
+        std::function<void(raw::Player&)> set;
+        std::function<int(PlayerData&)> read;
+        // The bound, from the systems that run the content.
+        std::function<int(engine::World&)> bound;
+    };
+    auto missions = [](engine::World& world) {
+        return world.scene().FindObjectOfType<MissionSystem>(true)->missionsConfig->missions;
+    };
+    auto upgradeCurve = [](engine::World& world, EUpgradeType type) {
+        for (const UpgradeConfig* curve :
+             world.scene().FindObjectOfType<PlayerUpgradeSystem>(true)->upgradeConfigs) {
+            if (curve->Type == type) {
+                return curve->MaxLevel - 1; // bought while below MaxLevel - 1
+            }
+        }
+        return 0;
+    };
+    const Row rows[] = {
+        {"missionIndex", [](raw::Player& p) { p.missionIndex = Huge; },
+         [](PlayerData& p) { return p.missionIndex; },
+         [&](engine::World& w) { return static_cast<int>(missions(w).size()); }},
+        {"missionValue",
+         [](raw::Player& p) {
+             p.missionIndex = 0; // counts reports (a money mission would count the money held)
+             p.missionValue = Huge;
+         },
+         [](PlayerData& p) { return p.missionValue; },
+         [&](engine::World& w) {
+             int largest = 0;
+             for (const MissionObject& m : missions(w)) {
+                 largest = std::max(largest, m.count);
+             }
+             return largest;
+         }},
+        {"upgrades[PlayerCapacity]",
+         [](raw::Player& p) {
+             p.upgrades.upgrades = std::map<int, int>{{static_cast<int>(EUpgradeType::PlayerCapacity), Huge}};
+         },
+         [](PlayerData& p) { return p.upgradeData.Upgrades()->at(EUpgradeType::PlayerCapacity); },
+         [&](engine::World& w) { return upgradeCurve(w, EUpgradeType::PlayerCapacity); }},
+        {"upgrades[PlayerSpeed]",
+         [](raw::Player& p) {
+             p.upgrades.upgrades = std::map<int, int>{{static_cast<int>(EUpgradeType::PlayerSpeed), Huge}};
+         },
+         [](PlayerData& p) { return p.upgradeData.Upgrades()->at(EUpgradeType::PlayerSpeed); },
+         [&](engine::World& w) { return upgradeCurve(w, EUpgradeType::PlayerSpeed); }},
+        {"millUpgrades[WaterMill1]",
+         [mill](raw::Player& p) {
+             p.builds.dict = std::map<int, raw::Build>{{mill, {0, true}}};
+             p.upgrades.millUpgrades = std::map<int, int>{{mill, Huge}};
+         },
+         [](PlayerData& p) { return p.upgradeData.MillUpgrades()->at(EObjectType::WaterMill1); },
+         [](engine::World& w) {
+             return w.scene()
+                 .FindObjectOfType<MillUpgradesSystem>(true)
+                 ->millUpgradesConfig->GetUpgrade(EObjectType::WaterMill1)
+                 ->maxLevel;
+         }},
+        {"buildDictionary[WaterMill1].current",
+         [mill](raw::Player& p) {
+             p.builds.dict = std::map<int, raw::Build>{{mill, {Huge, false}}};
+         },
+         [](PlayerData& p) { return p.buildData.Entries()->at(EObjectType::WaterMill1).Current(); },
+         [](engine::World&) { return Game().buildDict.at(EObjectType::WaterMill1)->BuildPrice; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        for (const std::string& key : Store().Keys()) {
+            Store().DeleteKey(key);
+        }
+        raw::Player record;
+        record.missionIndex = 3; // past the first missions' tours
+        row.set(record);
+        Store().SetString("saveKey", engine::ToBase64Record(record));
+        engine::SignalHub::Reset();
+        engine::LogCapture capture;
+        engine::World world;
+        LoadMainScene(world, 1);
+        const int bound = row.bound(world);
+        EXPECT_EQ(row.read(Player()), bound);
+        EXPECT_TRUE(capture.Contains(std::string("Saved progress repaired: ") + row.field + " " +
+                                     std::to_string(Huge)))
+            << capture.Texts(engine::LogLevel::Warning).size() << " repairs";
+        EXPECT_EQ(KeysStartingWith("saveKey.repaired."), 1);
+        const std::unique_ptr<PlayerData> written = LoadStored();
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(row.read(*written), bound) << "the repaired record was not written back";
+    }
 }
 
 TEST_F(SavedRecord, ARecordOfANewerBuildIsKeptAsideNotMisread) {
