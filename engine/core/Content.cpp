@@ -87,7 +87,7 @@ json Content::ReadJsonFile(const std::filesystem::path& file) const {
 }
 
 void Content::ReadFields(Object& target, const std::vector<FieldInfo>& fields, const json& node,
-                         ReadContext& ctx, std::initializer_list<const char*> structural) {
+                         ReadContext& ctx, std::initializer_list<const char*> structural, bool whole) {
     for (const auto& [key, value] : node.items()) {
         if (std::any_of(structural.begin(), structural.end(), [&](const char* k) { return key == k; })) {
             continue;
@@ -102,6 +102,9 @@ void Content::ReadFields(Object& target, const std::vector<FieldInfo>& fields, c
     }
     // Fields left out keep their defaults, which are checked like written values.
     for (const FieldInfo& f : fields) {
+        if (f.given && !node.contains(f.name) && whole) {
+            ctx.Fail("the field \"" + f.name + "\" must be given");
+        }
         if (f.check) {
             ReadContext::Step step(ctx, f.name);
             f.check(target, ctx);
@@ -131,9 +134,17 @@ Asset& Content::CreateAsset(const json& def, ReadContext& ctx) {
     auto asset = type->create();
     asset->id = id;
     asset->typeName = type->name;
-    ReadFields(*asset, type->fields, def, ctx, {"type", "id"});
-    if (type->check) {
-        type->check(*asset, ctx);
+    // A refused asset is freed here; the references read before its fault
+    // must not be resolved into it later (validate goes on past the fault).
+    const size_t deferredBefore = ctx.DeferredCount();
+    try {
+        ReadFields(*asset, type->fields, def, ctx, {"type", "id"});
+        if (type->check) {
+            type->check(*asset, ctx);
+        }
+    } catch (...) {
+        ctx.DropDeferredFrom(deferredBefore);
+        throw;
     }
     Asset& ref = *asset;
     assetsById[id] = asset.get();
@@ -233,7 +244,7 @@ void Content::ApplyOverrides(GameObject& object, const json& overrides, ReadCont
             FieldCodec<bool>::Read(enabled, *en, ctx);
             target->SetEnabled(enabled);
         }
-        ReadFields(*target, *target->type().fields, fields, ctx, {"enabled"});
+        ReadFields(*target, *target->type().fields, fields, ctx, {"enabled"}, false);
     }
 }
 
@@ -241,9 +252,14 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
     if (!node.is_object()) {
         ctx.Fail("expected an object");
     }
-    detail::CheckKnownKeys(node, {}, ctx,
-                           {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
-                            "components", "children", "prefab", "override", "dontDestroyOnLoad"});
+    // Each part is attempted on its own: while validating, a broken field is
+    // listed and the rest of the object (its children, the files they
+    // include) is still read.
+    ctx.Attempt([&] {
+        detail::CheckKnownKeys(node, {}, ctx,
+                               {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
+                                "components", "children", "prefab", "override", "dontDestroyOnLoad"});
+    });
     auto text = [&](const char* key, const std::string& fallback) {
         auto it = node.find(key);
         if (it == node.end()) {
@@ -261,6 +277,19 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
         GameObject* source = nullptr;
         {
             ReadContext::Step step(ctx, "prefab");
+            // The template's objects sit below this one and below every
+            // template that holds it: counted before it is read, so a chain
+            // of templates cannot recurse past the limit.
+            struct Restore {
+                int& depth;
+                int saved;
+                ~Restore() { depth = saved; }
+            } restore{templateDepth, templateDepth};
+            templateDepth += DepthOf(parent) + 1;
+            if (templateDepth > kMaxObjectDepth) {
+                ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                         " levels, counting the templates that hold them");
+            }
             try {
                 source = &GetTemplate(templateName);
             } catch (const ContentError& e) {
@@ -280,85 +309,103 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
     }
     GameObject& object = *made;
     ctx.RecordPlace(object);
-    if (node.contains("id")) {
-        const std::string id = text("id", "");
-        if (!ctx.ids.emplace(id, &object).second) {
-            ReadContext::Step step(ctx, "id");
-            ctx.Fail("duplicate object id \"" + id + "\"");
-        }
-    }
-    object.tag = text("tag", object.tag);
-    if (auto it = node.find("layer"); it != node.end()) {
-        ReadContext::Step step(ctx, "layer");
-        FieldCodec<int>::Read(object.layer, *it, ctx);
-        if (object.layer < 0 || object.layer > 31) {
-            ctx.Fail("a layer is 0..31");
-        }
-    }
-    if (auto it = node.find("position"); it != node.end()) {
-        ReadContext::Step step(ctx, "position");
-        Vec3 p;
-        FieldCodec<Vec3>::Read(p, *it, ctx);
-        CheckPlacement(p, ctx);
-        object.transform().SetLocalPosition(p);
-    }
-    if (auto it = node.find("rotation"); it != node.end()) {
-        ReadContext::Step step(ctx, "rotation");
-        Quat q;
-        FieldCodec<Quat>::Read(q, *it, ctx);
-        object.transform().SetLocalRotation(q);
-    }
-    if (auto it = node.find("scale"); it != node.end()) {
-        ReadContext::Step step(ctx, "scale");
-        Vec3 s(1);
-        if (it->is_number()) {
-            FieldCodec<float>::Read(s.x, *it, ctx);
-            s = Vec3(s.x);
-        } else {
-            FieldCodec<Vec3>::Read(s, *it, ctx);
-        }
-        CheckPlacement(s, ctx);
-        object.transform().SetLocalScale(s);
-    }
-    if (auto it = node.find("dontDestroyOnLoad"); it != node.end()) {
-        ReadContext::Step step(ctx, "dontDestroyOnLoad");
-        FieldCodec<bool>::Read(object.dontDestroyOnLoad, *it, ctx);
-    }
-    if (auto it = node.find("override"); it != node.end()) {
-        ReadContext::Step step(ctx, "override");
-        ApplyOverrides(object, *it, ctx);
-    }
-    if (auto it = node.find("components"); it != node.end()) {
-        ReadContext::Step step(ctx, "components");
-        if (!it->is_array()) {
-            ctx.Fail("expected an array of components");
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
-            ReadContext::Step item(ctx, i);
-            const json& cnode = (*it)[i];
-            if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string()) {
-                ctx.Fail("a component needs a \"type\" text");
+    ctx.Attempt([&] {
+        if (node.contains("id")) {
+            const std::string id = text("id", "");
+            if (!ctx.ids.emplace(id, &object).second) {
+                ReadContext::Step step(ctx, "id");
+                ctx.Fail("duplicate object id \"" + id + "\"");
             }
-            const std::string typeName = cnode["type"].get<std::string>();
-            ComponentType* type = TypeRegistry::Global().FindComponent(typeName);
-            if (type == nullptr) {
-                ReadContext::Step step(ctx, "type");
-                ctx.Fail("unknown component type \"" + typeName + "\"");
-            }
-            if (!type->create) {
-                ReadContext::Step step(ctx, "type");
-                ctx.Fail("component type \"" + typeName + "\" cannot be created on its own");
-            }
-            Component& c = object.AddComponent(type->create(), *type);
-            if (auto en = cnode.find("enabled"); en != cnode.end()) {
-                ReadContext::Step step(ctx, "enabled");
-                bool enabled = true;
-                FieldCodec<bool>::Read(enabled, *en, ctx);
-                c.SetEnabled(enabled);
-            }
-            ReadFields(c, *type->fields, cnode, ctx, {"type", "enabled"});
         }
-    }
+    });
+    ctx.Attempt([&] { object.tag = text("tag", object.tag); });
+    ctx.Attempt([&] {
+        if (auto it = node.find("layer"); it != node.end()) {
+            ReadContext::Step step(ctx, "layer");
+            FieldCodec<int>::Read(object.layer, *it, ctx);
+            if (object.layer < 0 || object.layer > 31) {
+                ctx.Fail("a layer is 0..31");
+            }
+        }
+    });
+    ctx.Attempt([&] {
+        if (auto it = node.find("position"); it != node.end()) {
+            ReadContext::Step step(ctx, "position");
+            Vec3 p;
+            FieldCodec<Vec3>::Read(p, *it, ctx);
+            CheckPlacement(p, ctx);
+            object.transform().SetLocalPosition(p);
+        }
+    });
+    ctx.Attempt([&] {
+        if (auto it = node.find("rotation"); it != node.end()) {
+            ReadContext::Step step(ctx, "rotation");
+            Quat q;
+            FieldCodec<Quat>::Read(q, *it, ctx);
+            object.transform().SetLocalRotation(q);
+        }
+    });
+    ctx.Attempt([&] {
+        if (auto it = node.find("scale"); it != node.end()) {
+            ReadContext::Step step(ctx, "scale");
+            Vec3 s(1);
+            if (it->is_number()) {
+                FieldCodec<float>::Read(s.x, *it, ctx);
+                s = Vec3(s.x);
+            } else {
+                FieldCodec<Vec3>::Read(s, *it, ctx);
+            }
+            CheckPlacement(s, ctx);
+            object.transform().SetLocalScale(s);
+        }
+    });
+    ctx.Attempt([&] {
+        if (auto it = node.find("dontDestroyOnLoad"); it != node.end()) {
+            ReadContext::Step step(ctx, "dontDestroyOnLoad");
+            FieldCodec<bool>::Read(object.dontDestroyOnLoad, *it, ctx);
+        }
+    });
+    ctx.Attempt([&] {
+        if (auto it = node.find("override"); it != node.end()) {
+            ReadContext::Step step(ctx, "override");
+            ApplyOverrides(object, *it, ctx);
+        }
+    });
+    ctx.Attempt([&] {
+        if (auto it = node.find("components"); it != node.end()) {
+            ReadContext::Step step(ctx, "components");
+            if (!it->is_array()) {
+                ctx.Fail("expected an array of components");
+            }
+            for (size_t i = 0; i < it->size(); ++i) {
+                ReadContext::Step item(ctx, i);
+                ctx.Attempt([&] {
+                    const json& cnode = (*it)[i];
+                    if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string()) {
+                        ctx.Fail("a component needs a \"type\" text");
+                    }
+                    const std::string typeName = cnode["type"].get<std::string>();
+                    ComponentType* type = TypeRegistry::Global().FindComponent(typeName);
+                    if (type == nullptr) {
+                        ReadContext::Step step(ctx, "type");
+                        ctx.Fail("unknown component type \"" + typeName + "\"");
+                    }
+                    if (!type->create) {
+                        ReadContext::Step step(ctx, "type");
+                        ctx.Fail("component type \"" + typeName + "\" cannot be created on its own");
+                    }
+                    Component& c = object.AddComponent(type->create(), *type);
+                    if (auto en = cnode.find("enabled"); en != cnode.end()) {
+                        ReadContext::Step step(ctx, "enabled");
+                        bool enabled = true;
+                        FieldCodec<bool>::Read(enabled, *en, ctx);
+                        c.SetEnabled(enabled);
+                    }
+                    ReadFields(c, *type->fields, cnode, ctx, {"type", "enabled"});
+                });
+            }
+        }
+    });
     if (auto it = node.find("children"); it != node.end()) {
         ReadContext::Step step(ctx, "children");
         if (!it->is_array()) {
@@ -366,12 +413,14 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
         }
         BuildNodes(*it, &object.transform(), ctx);
     }
-    if (auto it = node.find("active"); it != node.end()) {
-        ReadContext::Step step(ctx, "active");
-        bool active = true;
-        FieldCodec<bool>::Read(active, *it, ctx);
-        object.SetActive(active);
-    }
+    ctx.Attempt([&] {
+        if (auto it = node.find("active"); it != node.end()) {
+            ReadContext::Step step(ctx, "active");
+            bool active = true;
+            FieldCodec<bool>::Read(active, *it, ctx);
+            object.SetActive(active);
+        }
+    });
     return object;
 }
 
@@ -397,6 +446,7 @@ void Content::BuildNode(const json& node, Transform* parent, ReadContext& ctx) {
             ctx.Fail("\"" + name + "\" includes itself");
         }
         const auto path = rootDir / name;
+        includedFiles.insert(std::filesystem::path(name).lexically_normal().generic_string());
         const json doc = ReadJsonFile(path);
         ReadContext::Detour detour(ctx, path.string());
         including.push_back(name);
@@ -458,6 +508,11 @@ GameObject& Content::GetTemplate(std::string_view name) {
     const std::string key(name);
     if (std::find(loadingTemplates.begin(), loadingTemplates.end(), key) != loadingTemplates.end()) {
         throw ContentError("prefabs/" + key + ".json", "", "the template contains itself");
+    }
+    // Templates that name templates (as references) recurse as deep as their chain.
+    if (loadingTemplates.size() >= static_cast<size_t>(kMaxObjectDepth)) {
+        throw ContentError("prefabs/" + key + ".json", "",
+                           "templates nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     }
     const auto file = rootDir / "prefabs" / (key + ".json");
     return BuildTemplate(key, ReadJsonFile(file), file.string());
@@ -526,10 +581,11 @@ void Content::LoadSceneJson(Scene& scene, const json& doc, const std::string& la
         if (!doc.is_object()) {
             ctx.Fail("expected a scene object with \"objects\"");
         }
-        detail::CheckKnownKeys(doc, {}, ctx, {"settings", "objects"});
+        // Validation goes on past a broken field to the objects (and the files they include).
+        ctx.Attempt([&] { detail::CheckKnownKeys(doc, {}, ctx, {"settings", "objects"}); });
         if (auto it = doc.find("settings"); it != doc.end()) {
             ReadContext::Step step(ctx, "settings");
-            ReadSettings(*it, ctx);
+            ctx.Attempt([&] { ReadSettings(*it, ctx); });
         }
         auto objects = doc.find("objects");
         if (objects == doc.end() || !objects->is_array()) {
@@ -596,20 +652,51 @@ std::vector<ContentError> Content::Validate() {
     for (const auto& name : prefabs) {
         attempt([&] { GetTemplate(name); });
     }
-    size_t sceneCount = 0;
+    std::vector<std::filesystem::path> scenes;
     attempt([&] {
         const auto file = rootDir / "build.json";
         const json doc = ReadJsonFile(file);
-        sceneCount =
+        const size_t count =
             doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array() ? doc["scenes"].size() : 0;
         SceneByIndex(0); // names what is wrong with the list itself
+        for (size_t i = 0; i < count; ++i) {
+            attempt([&] { scenes.push_back(SceneByIndex(static_cast<int>(i))); });
+        }
     });
-    for (size_t i = 0; i < sceneCount; ++i) {
+    // Any scene file can be started with --scene, listed or not; a file that
+    // another scene includes is checked there, in the ids of its includer.
+    std::vector<std::filesystem::path> others;
+    for (auto it = std::filesystem::recursive_directory_iterator(rootDir / "scenes", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == ".json" && it->is_regular_file(ec)) {
+            others.push_back(it->path());
+        }
+    }
+    std::sort(others.begin(), others.end());
+    includedFiles.clear();
+    auto checkScene = [&](const std::filesystem::path& file) {
         attempt([&] {
             // A scene that holds objects but runs nothing: no component wakes.
             Scene scratch(&world, false);
-            LoadScene(scratch, SceneByIndex(static_cast<int>(i)));
+            LoadScene(scratch, file);
         });
+    };
+    std::vector<std::filesystem::path> checked;
+    for (const auto& file : scenes) {
+        checkScene(file);
+        checked.push_back(std::filesystem::weakly_canonical(file, ec));
+    }
+    for (const auto& file : others) {
+        const auto canonical = std::filesystem::weakly_canonical(file, ec);
+        if (std::find(checked.begin(), checked.end(), canonical) != checked.end()) {
+            continue;
+        }
+        const std::string relative = std::filesystem::relative(file, rootDir, ec).generic_string();
+        if (includedFiles.count(relative) != 0) {
+            continue;
+        }
+        checkScene(file);
+        checked.push_back(canonical);
     }
     return errors;
 }

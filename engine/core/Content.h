@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,8 +99,10 @@ private:
     nlohmann::json ReadJsonFile(const std::filesystem::path& file) const;
     Asset& CreateAsset(const nlohmann::json& definition, ReadContext& ctx);
     void ApplyOverrides(GameObject& object, const nlohmann::json& overrides, ReadContext& ctx);
+    // `whole`: the node describes the object entirely (not an override), so
+    // each field that must be given is there.
     void ReadFields(Object& target, const std::vector<struct FieldInfo>& fields, const nlohmann::json& node,
-                    ReadContext& ctx, std::initializer_list<const char*> structural);
+                    ReadContext& ctx, std::initializer_list<const char*> structural, bool whole = true);
     void ReadSettings(const nlohmann::json& node, ReadContext& ctx);
 
     World& world;
@@ -109,7 +112,11 @@ private:
     std::map<std::string, Asset*, std::less<>> assetsById;
     std::map<std::string, GameObject*, std::less<>> templates;
     std::vector<std::string> loadingTemplates;
+    // Object levels above the template being read: where its objects will sit at least.
+    int templateDepth = 0;
     std::vector<std::string> including;
+    // Every file included since validation began (relative to the root).
+    std::set<std::string> includedFiles;
     SceneSettings settings;
     std::vector<ContentError>* collecting = nullptr; // set while validating
 };

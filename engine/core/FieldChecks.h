@@ -35,6 +35,9 @@ template <class T> Range<T> AtLeast(T least) {
     return {least, std::numeric_limits<T>::max()};
 }
 
+// A field the content must write out: its default is no answer.
+struct Given {};
+
 struct NonEmpty {
     template <class V> void operator()(const V& value, ReadContext& ctx) const {
         if (value.empty()) {

@@ -419,6 +419,11 @@ public:
         };
     }
 
+    template <class C, class V> void operator()(const char* name, V C::*member, Given) {
+        (*this)(name, member);
+        out.back().given = true;
+    }
+
 private:
     std::vector<FieldInfo>& out;
 };

@@ -21,6 +21,8 @@ struct FieldInfo {
     std::function<nlohmann::json(const Object& source)> write;
     // Range or shape the value must have once read; empty when any value will do.
     std::function<void(const Object& target, ReadContext& ctx)> check;
+    // Content must give it (its default would mean something else).
+    bool given = false;
 };
 
 } // namespace engine

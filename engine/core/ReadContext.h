@@ -4,6 +4,7 @@
 // object of the file exists.
 #include "engine/core/ContentError.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,10 @@ public:
     // Runs f after the whole file is built; failures name the current place.
     void Defer(std::function<void()> f);
     void RunDeferred();
+    // Fixes deferred so far; DropDeferredFrom forgets those made after a
+    // count, when what they would write into is thrown away.
+    size_t DeferredCount() const { return deferred.size(); }
+    void DropDeferredFrom(size_t count) { deferred.resize(std::min(count, deferred.size())); }
 
     // "#id" or "#id/Child/Path" within this file, "@Template" for a template root.
     GameObject* ResolveObject(std::string_view reference);

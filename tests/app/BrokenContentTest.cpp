@@ -8,8 +8,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,89 @@ TEST_F(ContentCopyTest, AMissingSceneReferenceEndsTheStartWithItsName) {
         ASSERT_TRUE(WIFEXITED(status)) << c.file << ": killed by a signal\n" << err.str();
         EXPECT_EQ(WEXITSTATUS(status), 1) << c.file << "\n" << err.str();
         EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
+    }
+}
+
+// Broken content the validator used to crash on, stop early at or call sound:
+// run in-process (under the sanitizers in the dev build) it lists every
+// fault, and the game refuses the same content with exit 3, naming the file
+// and the place.
+TEST_F(ContentCopyTest, ValidateAndTheGameAgreeOnBrokenContent) {
+    struct Edit {
+        const char* file;
+        std::string from, to;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Edit> edits;
+        std::vector<const char*> listed; // validate names each; the game names the first
+        std::string scene;               // the scene the game is started on (empty: the build list's)
+    };
+    std::string chained = R"("objects": [
+  {
+   "name": "Bootstrap",)";
+    const Case cases[] = {
+        {"an animator field of the wrong type",
+         {{"assets/player_animation.json", R"("exitTime": 1)", R"("exitTime": "soon")"}},
+         {"player_animation.json: /assets/3/transitions/1/exitTime"},
+         ""},
+        {"a resource configuration without its Type",
+         {{"assets/resources.json", "\"Type\": \"Stone\",\n", ""}},
+         {"resources.json: /assets/2: the field \"Type\" must be given"},
+         ""},
+        {"a chain of templates",
+         {{"scenes/main.json", chained, R"("objects": [
+  {"name": "Chained", "prefab": "Chain0"},
+  {
+   "name": "Bootstrap",)"}},
+         {"counting the templates that hold them"},
+         ""},
+        {"a scene outside the build list",
+         {},
+         {"extra.json: /objects/0/components/0/type: unknown component"},
+         "scenes/extra.json"},
+        {"a broken build list over a broken part",
+         {{"build.json", R"(["scenes/main.json"])", "5"},
+          {"scenes/parts/economy.json", R"("tag": "mission_exchanger",)", R"("tag": 5,)"}},
+         {"build.json: /scenes: expected an array", "economy.json: /objects/0/children/0/tag"},
+         ""},
+        {"a broken scene field over a broken part",
+         {{"scenes/main.json", R"("fogStart": 45,)", R"("fogStart": "far",)"},
+          {"scenes/parts/economy.json", R"("tag": "mission_exchanger",)", R"("tag": 5,)"}},
+         {"main.json: /settings/fogStart", "economy.json: /objects/0/children/0/tag"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const Edit& e : c.edits) {
+            Change(e.file, e.from, e.to);
+        }
+        for (int i = 0; i < 200; ++i) {
+            std::ofstream(dir / "prefabs" / ("Chain" + std::to_string(i) + ".json"))
+                << R"({"name": "c", "children": [{"prefab": "Chain)" << i + 1 << R"("}]})";
+        }
+        std::ofstream(dir / "prefabs" / "Chain200.json") << R"({"name": "end"})";
+        std::ofstream(dir / "scenes" / "extra.json")
+            << (c.scene.empty() ? R"({"objects": [{"name": "A"}]})"
+                                : R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+        std::string err;
+        EXPECT_EQ(Validate(err), 3) << err;
+        for (const char* listed : c.listed) {
+            EXPECT_NE(err.find(listed), std::string::npos) << listed << "\n" << err;
+        }
+
+        const auto errFile = dir / "stderr.txt";
+        const std::string scene = c.scene.empty() ? "" : " --scene '" + (dir / c.scene).string() + "'";
+        const std::string command = "MILLSTEAD_CONTENT_DIR='" + dir.string() + "' '" + MILLSTEAD_EXECUTABLE +
+                                    "' --headless --frames 2" + scene + " --data-dir '" +
+                                    (dir / "data").string() + "' 2>'" + errFile.string() + "' >/dev/null";
+        const int status = std::system(command.c_str());
+        std::stringstream said;
+        said << std::ifstream(errFile).rdbuf();
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal\n" << said.str();
+        EXPECT_EQ(WEXITSTATUS(status), 3) << said.str();
+        EXPECT_NE(said.str().find(c.listed.front()), std::string::npos) << said.str();
     }
 }
 

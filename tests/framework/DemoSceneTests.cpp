@@ -48,8 +48,10 @@ engine::WorldOptions DemoContent() {
                       ("millstead_fw_demo_content_" +
                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(root / "scenes");
+    // The scene lives beside this test: its demo types are not the game's, so
+    // the game's content (which validate checks whole) does not hold it.
     std::filesystem::copy_file(
-        std::filesystem::path(MILLSTEAD_CONTENT_DIR) / "scenes" / "framework_demo.json",
+        std::filesystem::path(MILLSTEAD_TEST_SOURCE_DIR) / "framework" / "framework_demo.json",
         root / "scenes" / "framework_demo.json", std::filesystem::copy_options::overwrite_existing);
     std::ofstream(root / "build.json") << R"({"scenes": ["scenes/framework_demo.json"]})";
     engine::WorldOptions options;

@@ -323,6 +323,38 @@ TEST_F(IncludeTest, HostileFilesAreContentErrorsNamingTheFile) {
     EXPECT_THROW(world.LoadSceneNow(dir / "folder.json"), engine::ContentError);
 }
 
+// Chains of templates, each holding the next (as its child, as its root, or
+// by a reference): refused at the depth limit before recursing any deeper,
+// where 5,000 of them used to overflow the stack.
+TEST_F(IncludeTest, AChainOfTemplatesIsRefusedAtTheDepthLimit) {
+    std::filesystem::create_directories(dir / "prefabs");
+    constexpr int Links = 2500;
+    for (int i = 0; i < Links; ++i) {
+        const std::string next = std::to_string(i + 1);
+        Write("prefabs/Child" + std::to_string(i) + ".json",
+              R"({"name":"c","children":[{"prefab":"Child)" + next + R"("}]})");
+        Write("prefabs/Root" + std::to_string(i) + ".json", R"({"prefab":"Root)" + next + R"("})");
+        Write("prefabs/Ref" + std::to_string(i) + ".json",
+              R"({"name":"r","components":[{"type":"Linker","target":"@Ref)" + next + R"("}]})");
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"Child0", "objects nest deeper than 64 levels, counting the templates that hold them"},
+        {"Root0", "objects nest deeper than 64 levels, counting the templates that hold them"},
+        {"Ref0", "templates nest deeper than 64 levels"},
+    };
+    for (const auto& [first, expected] : cases) {
+        Write("main.json", std::string(R"({"objects":[{"prefab":")") + first + R"("}]})");
+        engine::World world{{.contentDir = dir}};
+        std::string error = "no error";
+        try {
+            world.LoadSceneNow(dir / "main.json");
+        } catch (const engine::ContentError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(expected), std::string::npos) << first << ": " << error;
+    }
+}
+
 } // namespace
 
 namespace {
