@@ -14,6 +14,7 @@
 namespace engine {
 namespace {
 
+#if !defined(__wasi__)
 std::string ReadAll(int fd) {
     std::string text;
     char buffer[512];
@@ -35,6 +36,7 @@ std::string UtcNow() {
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
     return text;
 }
+#endif
 
 } // namespace
 
