@@ -74,7 +74,8 @@ double PeakDb(std::span<const float> samples) {
 }
 
 // What the mix plays, second by second: a player chopping, paying for a
-// mill by the water, its start, a mission banner and its reward, a ride.
+// mill by the water, its start, a mission banner and its reward window (the
+// world dipping under them), a ride; the beds and the music throughout.
 struct MixEvent {
     double at;
     std::function<void(engine::AudioService&)> act;
@@ -92,6 +93,8 @@ std::vector<MixEvent> MixScript() {
     script.push_back({0.0, [](AudioService& a) {
                           a.StartLoop("ambient.wind", std::nullopt);
                           a.StartLoop("ambient.birds", std::nullopt);
+                          // The music bed as a player who turned it up hears it.
+                          a.StartLoop("music.bed", std::nullopt);
                       }});
     for (int k = 0; k < 6; ++k) {
         play(1.0 + 0.9 * k, "chop.wood");
@@ -111,11 +114,14 @@ std::vector<MixEvent> MixScript() {
     playAt(11.8, "mill.start", {5, 0, 3});
     playAt(12.6, "energy.flow", {5, 0, 3});
     play(13.5, "mission.banner");
+    script.push_back({13.5, [](AudioService& a) { a.DuckFor("banner", 1.5f); }});
     play(15.0, "button");
     play(15.05, "window.open");
+    script.push_back({15.05, [](AudioService& a) { a.SetDucked("window", true); }});
     play(15.8, "button");
     play(15.85, "reward.claim");
     play(16.6, "window.close");
+    script.push_back({16.9, [](AudioService& a) { a.SetDucked("window", false); }});
     play(17.2, "upgrade.buy");
     play(17.9, "helper.hire");
     script.push_back({18.5, [](AudioService& a) { a.StartLoop("elevator.ride", std::nullopt); }});

@@ -6,6 +6,7 @@
 #include "render/InputDevices.h"
 #include "render/Screenshot.h"
 #include "render/SdlAudio.h"
+#include "render/WindowPresence.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -217,6 +218,9 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
     Profile profile;
     int frame = 0;
     bool saved = false;
+    WindowPresence presence;
+    // A scripted run or a picture steps its fixed frames whatever the window manager does.
+    const bool pausable = options.fixedStep <= 0;
     for (;;) {
         double frameStart = clock.Seconds();
         SDL_Event e;
@@ -224,12 +228,24 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                               e.window.event == SDL_WINDOWEVENT_RESIZED)) {
                 resize();
+            } else if (e.type == SDL_WINDOWEVENT && pausable && presence.Handle(e.window)) {
+                world.SetInBackground(presence.InBackground());
+            } else if ((e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED) &&
+                       e.adevice.iscapture == 0 && (!audio.HasDevice() || audio.DeviceLost())) {
+                // The card was unplugged or replaced (or one came at last): the default one now.
+                audio.ReopenDevice(std::make_unique<SdlAudioDevice>());
             } else {
                 devices.Handle(e);
             }
         }
         if (devices.quitRequested()) {
             break;
+        }
+        if (world.paused()) {
+            // Nothing steps or draws until the window is back; the clock starts afresh then.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = clock.Seconds();
+            continue;
         }
         devices.Frame();
         if (options.beforeFrame) {

@@ -64,6 +64,11 @@ void SdlAudioDevice::Start(engine::Mixer& target) {
     SDL_PauseAudioDevice(device, 0);
 }
 
+bool SdlAudioDevice::Lost() const {
+    // SDL stops an opened device that is disconnected.
+    return device != 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+}
+
 std::string SdlAudioDevice::Describe() const {
     const char* driver = SDL_GetCurrentAudioDriver();
     return std::string(driver != nullptr ? driver : "?") + " driver, " + std::to_string(rate) + " Hz, " +

@@ -14,6 +14,7 @@ public:
     int Open(std::string& whyNot) override;
     void Start(engine::Mixer& mixer) override;
     std::string Describe() const override;
+    bool Lost() const override;
 
 private:
     static void Pull(void* user, unsigned char* stream, int bytes);

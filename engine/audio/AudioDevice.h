@@ -17,6 +17,8 @@ public:
     virtual void Start(Mixer& mixer) = 0;
     // One line for the log: driver, rate, channels.
     virtual std::string Describe() const = 0;
+    // The device went away under the game (unplugged, or its server stopped).
+    virtual bool Lost() const { return false; }
 };
 
 } // namespace engine

@@ -417,6 +417,19 @@ bool AudioService::AttachDevice(std::unique_ptr<AudioDevice> candidate) {
     return true;
 }
 
+bool AudioService::ReopenDevice(std::unique_ptr<AudioDevice> next) {
+    Log::Info("audio: opening the sound device again");
+    DetachDevice();
+    for (Slot& s : slots) {
+        s = Slot{};
+    }
+    for (Loop& loop : loops) {
+        loop.slot = -1;
+        loop.sentGain = -1;
+    }
+    return AttachDevice(std::move(next));
+}
+
 void AudioService::DetachDevice() {
     // The device stops pulling before the mixer goes.
     device.reset();

@@ -93,6 +93,10 @@ public:
     // Closes the device (before the platform layer shuts down); the game runs on silent.
     void DetachDevice();
     bool HasDevice() const { return mixer != nullptr; }
+    bool DeviceLost() const { return device && device->Lost(); }
+    // Another device in place of the one there is (or of none): the beds go on
+    // from their start on it; one-shots under way are not carried over.
+    bool ReopenDevice(std::unique_ptr<AudioDevice> next);
 
     // The cue every button press plays (named by the bank).
     void PlayButton();

@@ -6,8 +6,8 @@
 
 namespace render {
 
-void PageAudioSink::Render(float* stereo, size_t frames, bool audible) const {
-    if (mixer != nullptr && audible) {
+void PageAudioSink::Render(float* stereo, size_t frames) const {
+    if (mixer != nullptr) {
         mixer->Render(stereo, frames);
     } else {
         std::fill_n(stereo, frames * 2, 0.0f);

@@ -13,9 +13,9 @@ namespace render {
 struct PageAudioSink {
     engine::Mixer* mixer = nullptr;
     int rate = 0;
-    // Writes frames * 2 interleaved floats: the mix, or silence before the
-    // sound starts or while the page is hidden.
-    void Render(float* stereo, size_t frames, bool audible) const;
+    // Writes frames * 2 interleaved floats: the mix (which fades itself out
+    // while the game is paused in the background), or silence before the sound starts.
+    void Render(float* stereo, size_t frames) const;
 };
 
 class PageAudioDevice : public engine::AudioDevice {

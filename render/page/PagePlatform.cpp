@@ -66,10 +66,11 @@ void PagePlatform::SetVisible(bool shown) {
         world.input().SetStick({0, 0});
     }
     visible = shown;
+    world.SetInBackground(!shown);
 }
 
 bool PagePlatform::Frame(double dt) {
-    if (!visible) {
+    if (world.paused()) {
         return true;
     }
     touches.Frame(world.input());
@@ -93,7 +94,7 @@ const float* PagePlatform::RenderAudio(int frames) {
     if (block.size() < n * 2) {
         block.resize(n * 2);
     }
-    sink.Render(block.data(), n, visible);
+    sink.Render(block.data(), n);
     return block.data();
 }
 

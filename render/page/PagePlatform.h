@@ -31,7 +31,9 @@ public:
     void Key(bool down, int scancode);
     // The gamepad's stick, dead zone applied by the page: x right, y forward.
     void Stick(float x, float y);
-    // Hidden: the game stands still and is silent, and what was held is let go.
+    // Hidden: the game pauses in the background (World::SetInBackground: it
+    // stands still and its sound fades out, unless the player keeps it
+    // running), and what was held is let go.
     void SetVisible(bool shown);
     // Steps and draws one frame; false once the world asks to quit.
     bool Frame(double dt);

@@ -4,12 +4,14 @@
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/RenderSounds.h"
 #include "engine/core/ContentError.h"
 #include "engine/storage/PreferenceStore.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -198,6 +200,35 @@ TEST_F(HeadlessTest, RunsSimulatedSecondsAndDumpsTheState) {
     EXPECT_EQ(dump["frameCount"], 5);
     EXPECT_NEAR(dump["time"].get<double>(), 0.5, 1e-6);
     EXPECT_EQ(dump["objects"], 2);
+}
+
+TEST_F(HeadlessTest, RenderSoundsWritesEveryCueALoopTwiceAndAMix) {
+    EXPECT_EQ(UsageErrorOf({"render-sounds"}), "render-sounds needs the folder to write to");
+    EXPECT_EQ(UsageErrorOf({"render-sounds", "out", "--seed", "2"}),
+              "render-sounds: unknown argument \"--seed\"");
+    const app::Options o = app::ParseOptions({"render-sounds", (dir / "wav").string()});
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunRenderSounds(o, out, err), 0) << err.str();
+    // Frames of a float WAV file: its data bytes over 4 per channel.
+    auto frames = [](const std::filesystem::path& file, int channels) {
+        std::ifstream in(file, std::ios::binary);
+        std::string head(44, '\0');
+        in.read(head.data(), 44);
+        EXPECT_EQ(head.substr(0, 4), "RIFF") << file;
+        EXPECT_EQ(head.substr(8, 8), "WAVEfmt ") << file;
+        EXPECT_EQ(head[20], 3) << file; // IEEE float
+        EXPECT_EQ(head[22], channels) << file;
+        uint32_t bytes = 0;
+        std::memcpy(&bytes, head.data() + 40, 4);
+        return bytes / (4 * channels);
+    };
+    for (const char* cue : {"chop.wood", "button", "ambient.birds", "music.bed"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "wav" / (std::string(cue) + ".wav"))) << cue;
+    }
+    // The wind turns every 8 s: written twice end to end.
+    EXPECT_EQ(frames(dir / "wav" / "ambient.wind.wav", 1), 2u * 8 * 48000);
+    EXPECT_GT(frames(dir / "wav" / "mix.wav", 2), 20u * 48000);
+    EXPECT_NE(out.str().find("ambient.wind"), std::string::npos);
 }
 
 TEST_F(HeadlessTest, MuteSilencesTheAmbientBedThatOtherwisePlays) {

@@ -217,6 +217,41 @@ TEST_F(AudioTest, BusesDipUnderWindowsAndEverythingFadesWhilePaused) {
     audio.DetachDevice();
 }
 
+TEST_F(AudioTest, ALostDeviceIsReopenedAndTheBedsGoOnThere) {
+    struct Losable : PulledDevice {
+        using PulledDevice::PulledDevice;
+        bool Lost() const override { return lost; }
+        bool lost = false;
+    };
+    engine::Mixer* first = nullptr;
+    auto device = std::make_unique<Losable>(&first);
+    Losable& old = *device;
+    ASSERT_TRUE(audio.AttachDevice(std::move(device)));
+    audio.StartLoop("hum", std::nullopt);
+    audio.SetBusVolume(engine::SoundBus::Ambience, 0.5f);
+    Frame();
+    EXPECT_FALSE(audio.DeviceLost());
+    old.lost = true;
+    EXPECT_TRUE(audio.DeviceLost());
+
+    engine::Mixer* second = nullptr;
+    ASSERT_TRUE(audio.ReopenDevice(std::make_unique<PulledDevice>(&second)));
+    ASSERT_NE(second, nullptr);
+    Frame();
+    std::vector<float> out(2 * 4000);
+    second->Render(out.data(), 4000);
+    double sum = 0;
+    for (float x : out) {
+        sum += double(x) * x;
+    }
+    // The bed sounds on the new device at the volume it had, the mixer being new.
+    const double rms = std::sqrt(sum / double(out.size()));
+    EXPECT_GT(rms, 0.01);
+    EXPECT_EQ(Played("hum"), 2);
+    EXPECT_FLOAT_EQ(audio.BusVolume(engine::SoundBus::Ambience), 0.5f);
+    audio.DetachDevice();
+}
+
 TEST_F(AudioTest, ABadCueIsRefusedWithItsPlaceAndReason) {
     struct Case {
         json cue;
