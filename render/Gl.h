@@ -8,6 +8,7 @@
 
 namespace render {
 
+inline constexpr GLenum GL_ALWAYS = 0x0207;
 inline constexpr GLenum GL_ARRAY_BUFFER = 0x8892;
 inline constexpr GLenum GL_BACK = 0x0405;
 inline constexpr GLenum GL_BLEND = 0x0BE2;
@@ -26,17 +27,20 @@ inline constexpr GLenum GL_FLOAT = 0x1406;
 inline constexpr GLenum GL_FRAGMENT_SHADER = 0x8B30;
 inline constexpr GLenum GL_INCR = 0x1E02;
 inline constexpr GLenum GL_KEEP = 0x1E00;
+inline constexpr GLenum GL_GREATER = 0x0204;
 inline constexpr GLenum GL_LEQUAL = 0x0203;
 inline constexpr GLenum GL_LINEAR = 0x2601;
 inline constexpr GLenum GL_LINEAR_MIPMAP_LINEAR = 0x2703;
 inline constexpr GLenum GL_LINK_STATUS = 0x8B82;
 inline constexpr GLenum GL_NEAREST = 0x2600;
 inline constexpr GLenum GL_ONE = 1;
+inline constexpr GLenum GL_NOTEQUAL = 0x0205;
 inline constexpr GLenum GL_ONE_MINUS_SRC_ALPHA = 0x0303;
 inline constexpr GLenum GL_PACK_ALIGNMENT = 0x0D05;
 inline constexpr GLenum GL_POLYGON_OFFSET_FILL = 0x8037;
 inline constexpr GLenum GL_R8 = 0x8229;
 inline constexpr GLenum GL_RED = 0x1903;
+inline constexpr GLenum GL_REPLACE = 0x1E01;
 inline constexpr GLenum GL_RGBA = 0x1908;
 inline constexpr GLenum GL_RGBA8 = 0x8058;
 inline constexpr GLenum GL_SRC_ALPHA = 0x0302;

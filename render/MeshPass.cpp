@@ -98,6 +98,11 @@ std::unique_ptr<GlProgram> MakeProgram(const char* define) {
                                        std::string(define) + FragmentSource);
 }
 
+// A hidden character shows through as a bright flat blue, half see-through.
+constexpr glm::vec4 SilhouetteColor{0.35f, 0.62f, 1.0f, 0.55f};
+// The stencil's top bit marks a silhouette owner's own pixels; shadows count in the low bits.
+constexpr int SilhouetteBit = 0x80;
+
 struct Instance {
     glm::mat4 model;
     glm::vec4 color;
@@ -343,7 +348,8 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     const size_t perPass = kinds * 2;
     // Each instance keeps its bounding radius: opaque ones are drawn small
     // to big, so the ground comes after what covers it.
-    std::vector<std::vector<std::pair<float, Instance>>> groups(perPass * 3);
+    // Then the opaque shapes that show a silhouette, and the silhouettes.
+    std::vector<std::vector<std::pair<float, Instance>>> groups(perPass * 5);
     const glm::mat4 viewProj = camera.projection * camera.view;
     const glm::mat4 shadow = PlanarShadowMatrix(sunDir, shadowPlane);
     // A sphere's shadow on the plane fits in a circle stretched by the slant of the light.
@@ -363,11 +369,18 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
                     glm::vec4(normal[2], 0)};
         size_t k = static_cast<size_t>(d.kind) + (glm::determinant(linear) < 0 ? kinds : 0);
         if (seen) {
-            groups[(d.color.a < 0.999f ? 2 : 0) * perPass + k].push_back({radius, in});
+            const size_t group = d.color.a < 0.999f ? 2 : d.silhouette ? 4 : 0;
+            groups[group * perPass + k].push_back({radius, in});
         }
         // Only what stands above the shadow plane casts (not the ground itself).
         if (casts) {
             groups[perPass + k].push_back({radius, in});
+        }
+        if (seen && d.silhouette) {
+            Instance flat = in;
+            flat.color = SilhouetteColor;
+            flat.n0.w = 0; // unlit
+            groups[3 * perPass + k].push_back({radius, flat});
         }
     }
     for (size_t g = 0; g < perPass; ++g) {
@@ -429,9 +442,15 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     opaqueProgram->Use();
     auto [f0, c0] = slice(0);
     DrawBatches(f0, c0, true);
+    // Where a silhouette's owner is itself seen, its stencil bit keeps the
+    // silhouette off (one part of a character never tints another).
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, SilhouetteBit, SilhouetteBit);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    auto [f4, c4] = slice(4);
+    DrawBatches(f4, c4, true);
 
     // Shadows: each ground pixel darkened once, however many casters overlap.
-    glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_BLEND);
@@ -451,6 +470,15 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     // See-through shapes show their far side too.
     auto [f2, c2] = slice(2);
     DrawBatches(f2, c2, false);
+    // Silhouettes only where something else, nearer, hides them.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_NOTEQUAL, SilhouetteBit, SilhouetteBit);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDepthFunc(GL_GREATER);
+    auto [f3, c3] = slice(3);
+    DrawBatches(f3, c3, true);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

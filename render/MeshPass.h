@@ -22,6 +22,7 @@ struct MeshDraw {
     glm::vec4 color{1};
     bool lit = true;
     bool castsShadow = true;
+    bool silhouette = false; // also drawn flat where something hides it
 };
 
 struct CameraView {

@@ -79,6 +79,7 @@ void CollectMeshes(engine::World& world, std::vector<MeshDraw>& out) {
             d.lit = false;
         }
         d.castsShadow = r->castShadows;
+        d.silhouette = r->silhouette;
         out.push_back(d);
     });
 }

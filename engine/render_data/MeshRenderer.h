@@ -34,6 +34,9 @@ public:
     Color color{1, 1, 1, 1};
     bool castShadows = true;
     bool receiveShadows = true;
+    // Also drawn as a flat see-through shape wherever something else hides it,
+    // so what the player follows is never lost behind a wall.
+    bool silhouette = false;
 
     // This renderer's own material: made on first use as a copy of the shared
     // one, so changing it (a tween, a highlight) touches no other renderer.
@@ -56,6 +59,7 @@ public:
         f("color", &MeshRenderer::color);
         f("castShadows", &MeshRenderer::castShadows);
         f("receiveShadows", &MeshRenderer::receiveShadows);
+        f("silhouette", &MeshRenderer::silhouette);
     }
 
 private:
