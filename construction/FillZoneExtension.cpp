@@ -16,6 +16,9 @@ void FillZoneExtension::EnterFillZone(ZoneFillerComponent& zoneFiller, std::func
                                       float duration) {
     engine::Image& image = *zoneFiller.FillImage;
     engine::TweenService& tweens = engine::Tweens();
+    // The ring keeps no state of its own: a zone is filling exactly while its
+    // image has a fill tween, so a second entry does not restart it and
+    // leaving (which kills the tween) is what cancels it.
     if (tweens.IsTweening(image)) {
         return;
     }

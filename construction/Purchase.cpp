@@ -56,6 +56,8 @@ bool Purchase(Corvel::PlayerData& player, const Corvel::GameData& game, Price pr
     if (record) {
         record();
     }
+    // Saved at each step, not once the building is done: a payment made in
+    // pieces must survive the game being closed between two of them.
     RequestGameSave();
     if (pieces.target != nullptr && pieces.count > 0) {
         SpendPieces(game, *pieces.target, price.resource, pieces.count, pieces.parent);

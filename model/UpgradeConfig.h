@@ -10,6 +10,9 @@ public:
     float PriceModifier = 0;
     float BaseValue = 0;
     float ValueModifier = 0;
+    // How many levels the upgrade has, counted as the window shows them
+    // (Level 1 .. Level MaxLevel): stored levels run 0 .. MaxLevel - 1, and
+    // the formulas stop growing at MaxLevel.
     int MaxLevel = 0;
     EUpgradeType Type = EUpgradeType::PlayerCapacity;
 
