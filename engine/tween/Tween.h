@@ -1,6 +1,6 @@
 #pragma once
-// Handles to running tweens and sequences. A handle is an id into the tween
-// service, so it never dangles: once its tween is over (or the service is
+// Handles to running tweens and sequences. A handle is a slot handle into the
+// tween service, so it never dangles: once its tween is over (or the service is
 // gone) every call on it does nothing.
 #include "engine/tween/TweenNode.h"
 
@@ -19,10 +19,10 @@ enum class SequencePlacement { Append, Join, Insert };
 template <class Self> class TweenControl {
 public:
     TweenControl() = default;
-    TweenControl(TweenService& service, uint64_t id, std::weak_ptr<const void> serviceLife)
+    TweenControl(TweenService& service, TweenHandle id, std::weak_ptr<const void> serviceLife)
         : owner(&service), tweenId(id), life(std::move(serviceLife)) {}
 
-    uint64_t id() const { return tweenId; }
+    TweenHandle id() const { return tweenId; }
     // Not yet completed or killed (true during the delay).
     bool IsActive() const;
 
@@ -46,10 +46,10 @@ protected:
     Self& self() { return static_cast<Self&>(*this); }
     // Calls the service's option for this tween, if the service exists.
     template <class... Params, class... Args>
-    Self& Forward(void (TweenService::*option)(uint64_t, Params...), Args&&... args);
+    Self& Forward(void (TweenService::*option)(TweenHandle, Params...), Args&&... args);
 
     TweenService* owner = nullptr;
-    uint64_t tweenId = 0;
+    TweenHandle tweenId;
     std::weak_ptr<const void> life;
 };
 
@@ -76,7 +76,7 @@ public:
     TweenSequence& Join(const TweenSequence& s);
 
 private:
-    TweenSequence& Place(uint64_t child, SequencePlacement how, float at = 0);
+    TweenSequence& Place(TweenHandle child, SequencePlacement how, float at = 0);
     SequenceNode* Sequence() const;
 };
 

@@ -2,6 +2,7 @@
 // The tween engine's building blocks: a node with timing options, value
 // tweens that drive one property from its start value to an end value, and
 // sequences that place other nodes on a timeline.
+#include "engine/core/Handle.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTarget.h"
 
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace engine {
+
+class Tween;
+// Names one tween or sequence in its service, pooled or a node.
+using TweenHandle = Handle<Tween>;
 
 enum class LoopType { Restart, Yoyo };
 
@@ -81,7 +86,7 @@ public:
     TweenTiming timing;
     std::function<void()> onComplete;
 
-    uint64_t id = 0;
+    TweenHandle id;
     uint64_t serial = 0;         // creation order among all tweens
     TweenNode* parent = nullptr; // the sequence that holds this node
 

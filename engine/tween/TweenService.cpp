@@ -13,13 +13,6 @@ namespace {
 
 constexpr float EndTolerance = TweenEndTolerance;
 
-uint32_t SlotOf(uint64_t id) {
-    return static_cast<uint32_t>(id & 0xffffffffu);
-}
-uint32_t GenerationOf(uint64_t id) {
-    return static_cast<uint32_t>(id >> 32);
-}
-
 void SetFlag(uint8_t& flags, uint8_t flag, bool on) {
     flags = on ? flags | flag : flags & ~flag;
 }
@@ -223,24 +216,6 @@ TweenService& Tweens() {
 
 // ---- Making tweens ----
 
-uint32_t TweenService::TakeSlot() {
-    if (!freeSlots.empty()) {
-        const uint32_t slot = freeSlots.back();
-        freeSlots.pop_back();
-        return slot;
-    }
-    slots.emplace_back();
-    return static_cast<uint32_t>(slots.size() - 1);
-}
-
-void TweenService::FreeSlot(uint32_t slot) {
-    Slot& s = slots[slot];
-    ++s.generation;
-    s.kind = Kind::None;
-    s.node.reset();
-    freeSlots.push_back(slot);
-}
-
 template <class T> constexpr TweenService::Kind TweenService::KindOf() {
     if constexpr (std::is_same_v<T, float>) {
         return Kind::Float;
@@ -256,9 +231,7 @@ template <class T> constexpr TweenService::Kind TweenService::KindOf() {
 template <class T>
 Tween TweenService::Start(ValueAccess<T> access, const T& end, float duration, TweenTarget target) {
     TweenPool<T>& pool = pools->Of<T>();
-    const uint32_t slot = TakeSlot();
-    slots[slot].kind = KindOf<T>();
-    slots[slot].index = static_cast<uint32_t>(pool.size());
+    const TweenHandle id = slots.Add(Slot{KindOf<T>(), static_cast<uint32_t>(pool.size()), nullptr});
 
     PooledTween<T>& run = pool.run.emplace_back();
     run.serial = nextSerial++;
@@ -272,8 +245,8 @@ Tween TweenService::Start(ValueAccess<T> access, const T& end, float duration, T
     setup.read = access.read;
     setup.held = std::move(access.held);
     setup.key = target.key;
-    setup.slot = slot;
-    return Tween(*this, IdOf(slot), life);
+    setup.slot = id.slot();
+    return Tween(*this, id, life);
 }
 
 template Tween TweenService::Start(ValueAccess<float>, const float&, float, TweenTarget);
@@ -288,22 +261,11 @@ Tween TweenService::Make(std::unique_ptr<TweenNode> node, float duration, TweenT
 }
 
 Tween TweenService::AddNode(std::unique_ptr<TweenNode> node) {
-    const uint32_t slot = TakeSlot();
-    node->id = IdOf(slot);
     node->serial = nextSerial++;
     running.push_back(node.get());
-    slots[slot].kind = Kind::Node;
-    slots[slot].node = std::move(node);
-    return Tween(*this, IdOf(slot), life);
-}
-
-const TweenService::Slot* TweenService::Resolve(uint64_t id) const {
-    const uint32_t slot = SlotOf(id);
-    if (slot >= slots.size() || slots[slot].generation != GenerationOf(id) ||
-        slots[slot].kind == Kind::None) {
-        return nullptr;
-    }
-    return &slots[slot];
+    TweenNode* added = node.get();
+    added->id = slots.Add(Slot{Kind::Node, 0, std::move(node)});
+    return Tween(*this, added->id, life);
 }
 
 // ---- Transforms ----
@@ -598,7 +560,7 @@ int TweenService::Kill(const TweenTarget& target, bool complete) {
     return count;
 }
 
-void TweenService::Kill(uint64_t id, bool complete) {
+void TweenService::Kill(TweenHandle id, bool complete) {
     Busy busy(*this);
     Edit(id, [&](auto r) {
         if (Live(r)) {
@@ -612,13 +574,13 @@ int TweenService::Rewind(const TweenTarget& target) {
         return 0;
     }
     Busy busy(*this);
-    std::vector<uint64_t> found;
+    std::vector<TweenHandle> found;
     WalkInOrder([&](auto r) {
         if (Live(r) && r.Drives(target.key)) {
             if constexpr (IsNode<decltype(r)>) {
                 found.push_back(r.Node().id);
             } else {
-                found.push_back(IdOf(r.Pool().setup[r.Index()].slot));
+                found.push_back(slots.KeyAt(r.Pool().setup[r.Index()].slot));
             }
         }
     });
@@ -688,7 +650,7 @@ template <class T> void TweenService::Compact(TweenPool<T>& pool) {
         PooledSetup<T>& setup = pool.setup[i];
         if (setup.timing.state == TweenState::Done || setup.timing.state == TweenState::Placed) {
             if (setup.timing.state == TweenState::Done) {
-                FreeSlot(setup.slot);
+                slots.Free(slots.KeyAt(setup.slot));
             }
             pools->TakeCallback(setup.callback);
             continue;
@@ -697,7 +659,7 @@ template <class T> void TweenService::Compact(TweenPool<T>& pool) {
             pool.run[kept] = std::move(pool.run[i]);
             pool.setup[kept] = std::move(setup);
         }
-        slots[pool.setup[kept].slot].index = static_cast<uint32_t>(kept);
+        slots.At(pool.setup[kept].slot).index = static_cast<uint32_t>(kept);
         ++kept;
     }
     pool.run.resize(kept);
@@ -728,14 +690,14 @@ void TweenService::Sweep() {
 
 void TweenService::Free(TweenNode& node) {
     node.ForEachChild([this](TweenNode& child) { Free(child); });
-    FreeSlot(SlotOf(node.id)); // last: this frees the node
+    slots.Free(node.id); // last: this frees the node
 }
 
 // ---- Handles ----
 
 // Calls edit(ref) for the tween the id names, if it still exists.
-template <class F> void TweenService::Edit(uint64_t id, F&& edit) const {
-    const Slot* slot = Resolve(id);
+template <class F> void TweenService::Edit(TweenHandle id, F&& edit) const {
+    const Slot* slot = slots.Resolve(id);
     if (slot == nullptr) {
         return;
     }
@@ -762,7 +724,7 @@ template <class F> void TweenService::Edit(uint64_t id, F&& edit) const {
 }
 
 // Options may be set until the tween is over (also while it completes).
-bool TweenService::IsActive(uint64_t id) const {
+bool TweenService::IsActive(TweenHandle id) const {
     bool active = false;
     Edit(id, [&](auto r) {
         active = r.timing().state == TweenState::Active || r.timing().state == TweenState::Completing;
@@ -771,22 +733,22 @@ bool TweenService::IsActive(uint64_t id) const {
 }
 
 // Applies an option to a live tween.
-template <class F> void TweenService::Configure(uint64_t id, F&& option) {
+template <class F> void TweenService::Configure(TweenHandle id, F&& option) {
     if (IsActive(id)) {
         Edit(id, std::forward<F>(option));
     }
 }
 
-void TweenService::SetDelay(uint64_t id, float seconds) {
+void TweenService::SetDelay(TweenHandle id, float seconds) {
     seconds = std::max(seconds, 0.0f);
     Configure(id, [&](auto r) { r.timing().delay = seconds; });
 }
 
-void TweenService::SetEase(uint64_t id, Ease ease) {
+void TweenService::SetEase(TweenHandle id, Ease ease) {
     Configure(id, [&](auto r) { r.clock().ease = ease; });
 }
 
-void TweenService::SetLoops(uint64_t id, int loops, LoopType type) {
+void TweenService::SetLoops(TweenHandle id, int loops, LoopType type) {
     loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
     Configure(id, [&](auto r) {
         TweenTiming& timing = r.timing();
@@ -796,20 +758,20 @@ void TweenService::SetLoops(uint64_t id, int loops, LoopType type) {
     });
 }
 
-void TweenService::SetUnscaled(uint64_t id, bool unscaled) {
+void TweenService::SetUnscaled(TweenHandle id, bool unscaled) {
     Configure(id, [&](auto r) { SetFlag(r.clock().flags, tweenflag::Unscaled, unscaled); });
 }
 
-void TweenService::SetRelative(uint64_t id, bool relative) {
+void TweenService::SetRelative(TweenHandle id, bool relative) {
     Configure(id, [&](auto r) { r.timing().relative = relative; });
 }
 
-void TweenService::SetOnComplete(uint64_t id, std::function<void()> callback) {
+void TweenService::SetOnComplete(TweenHandle id, std::function<void()> callback) {
     Configure(id, [&](auto r) { r.SetCallback(std::move(callback)); });
 }
 
-SequenceNode* TweenService::FindSequence(uint64_t id) const {
-    const Slot* slot = Resolve(id);
+SequenceNode* TweenService::FindSequence(TweenHandle id) const {
+    const Slot* slot = slots.Resolve(id);
     if (slot == nullptr || slot->kind != Kind::Node || slot->node->timing.state == TweenState::Done) {
         return nullptr;
     }
@@ -832,7 +794,7 @@ template <class T> std::unique_ptr<TweenNode> TweenService::TakeNode(TweenPool<T
     node->timing = setup.timing;
     node->onComplete = pools->TakeCallback(setup.callback);
     node->serial = run.serial;
-    node->id = IdOf(setup.slot);
+    node->id = slots.KeyAt(setup.slot);
     setup.timing.state = TweenState::Placed;
     run.clock.flags = 0;
     ++pool.ended;
@@ -840,13 +802,13 @@ template <class T> std::unique_ptr<TweenNode> TweenService::TakeNode(TweenPool<T
     return node;
 }
 
-void TweenService::Place(uint64_t sequenceId, uint64_t childId, SequencePlacement how, float at) {
+void TweenService::Place(TweenHandle sequenceId, TweenHandle childId, SequencePlacement how, float at) {
     SequenceNode* sequence = FindSequence(sequenceId);
-    const Slot* found = Resolve(childId);
+    Slot* found = slots.Resolve(childId);
     if (sequence == nullptr || found == nullptr) {
         return;
     }
-    Slot& slot = slots[SlotOf(childId)];
+    Slot& slot = *found;
     TweenNode* child = nullptr;
     Edit(childId, [&](auto r) {
         if (r.timing().state != TweenState::Active || r.timing().started) {
@@ -885,7 +847,7 @@ template <class Self> bool TweenControl<Self>::IsActive() const {
 
 template <class Self>
 template <class... Params, class... Args>
-Self& TweenControl<Self>::Forward(void (TweenService::*option)(uint64_t, Params...), Args&&... args) {
+Self& TweenControl<Self>::Forward(void (TweenService::*option)(TweenHandle, Params...), Args&&... args) {
     if (TweenService* service = Service()) {
         (service->*option)(tweenId, std::forward<Args>(args)...);
     }
@@ -930,7 +892,7 @@ SequenceNode* TweenSequence::Sequence() const {
     return service != nullptr ? service->FindSequence(tweenId) : nullptr;
 }
 
-TweenSequence& TweenSequence::Place(uint64_t child, SequencePlacement how, float at) {
+TweenSequence& TweenSequence::Place(TweenHandle child, SequencePlacement how, float at) {
     if (TweenService* service = Service()) {
         service->Place(tweenId, child, how, at);
     }

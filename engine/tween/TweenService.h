@@ -7,6 +7,7 @@
 // it. Whatever their storage, tweens are stepped in the order they were made.
 #include "engine/core/Math.h"
 #include "engine/core/Service.h"
+#include "engine/core/SlotTable.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTarget.h"
 #include "engine/tween/ValueAccess.h"
@@ -109,23 +110,22 @@ public:
     int activeCount() const;
 
     // For handles: each does nothing once the tween is over.
-    bool IsActive(uint64_t id) const;
-    void SetDelay(uint64_t id, float seconds);
-    void SetEase(uint64_t id, Ease ease);
-    void SetLoops(uint64_t id, int loops, LoopType type);
-    void SetUnscaled(uint64_t id, bool unscaled);
-    void SetRelative(uint64_t id, bool relative);
-    void SetOnComplete(uint64_t id, std::function<void()> callback);
-    void Kill(uint64_t id, bool complete);
+    bool IsActive(TweenHandle id) const;
+    void SetDelay(TweenHandle id, float seconds);
+    void SetEase(TweenHandle id, Ease ease);
+    void SetLoops(TweenHandle id, int loops, LoopType type);
+    void SetUnscaled(TweenHandle id, bool unscaled);
+    void SetRelative(TweenHandle id, bool relative);
+    void SetOnComplete(TweenHandle id, std::function<void()> callback);
+    void Kill(TweenHandle id, bool complete);
     // Puts a tween that has not started, and is in no sequence, on the
     // sequence's timeline.
-    void Place(uint64_t sequenceId, uint64_t childId, SequencePlacement how, float at = 0);
-    SequenceNode* FindSequence(uint64_t id) const;
+    void Place(TweenHandle sequenceId, TweenHandle childId, SequencePlacement how, float at = 0);
+    SequenceNode* FindSequence(TweenHandle id) const;
 
 private:
     enum class Kind : uint8_t { None, Float, Vector, Rotation, Color, Node };
     struct Slot {
-        uint32_t generation = 1;
         Kind kind = Kind::None;
         uint32_t index = 0;              // in its pool
         std::unique_ptr<TweenNode> node; // Kind::Node
@@ -138,15 +138,10 @@ private:
     template <int Axis> Tween MoveAxis(Transform& t, float end, float duration, bool world);
     Tween MoveAxis(Transform& t, int axis, float end, float duration, bool world);
     Tween AddNode(std::unique_ptr<TweenNode> node);
-    uint32_t TakeSlot();
-    uint64_t IdOf(uint32_t slot) const {
-        return (static_cast<uint64_t>(slots[slot].generation) << 32) | slot;
-    }
-    const Slot* Resolve(uint64_t id) const;
     // Each calls its function with a reference to one tween, pooled or a
     // node, through which the clock below runs both kinds alike.
-    template <class F> void Edit(uint64_t id, F&& edit) const;
-    template <class F> void Configure(uint64_t id, F&& option);
+    template <class F> void Edit(TweenHandle id, F&& edit) const;
+    template <class F> void Configure(TweenHandle id, F&& option);
     template <class F> void WalkInOrder(F&& visit);
 
     template <class T> void Step(TweenPool<T>& pool, size_t i, float scaled, float real);
@@ -162,11 +157,9 @@ private:
 
     void Sweep();
     void Free(TweenNode& node);
-    void FreeSlot(uint32_t slot);
 
     std::unique_ptr<TweenPools> pools;
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeSlots;
+    SlotTable<Tween, Slot> slots;
     std::vector<TweenNode*> running; // nodes at top level, in creation order
     uint64_t nextSerial = 1;
     std::shared_ptr<const void> life = std::make_shared<int>(0);
