@@ -122,16 +122,17 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
             written = false;
         }
     }
+    const bool savesFailed = session.ReportFailedSaves(err);
     if (!failure.empty()) {
         err << "millstead autoplay: " << failure << "\n";
         return 1;
     }
     if (options.dumpState == "-") {
-        return written ? 0 : 1;
+        return written && !savesFailed ? 0 : 1;
     }
     out << "millstead autoplay: " << log.MissionIndex() << " missions claimed in "
         << std::lround(log.Totals().time) << " simulated seconds\n";
-    return written ? 0 : 1;
+    return written && !savesFailed ? 0 : 1;
 }
 
 } // namespace app

@@ -95,7 +95,10 @@ int RunDesktopGame(const Options& options) {
         !WriteStateDump(session.world(), options.dumpState, std::cout, std::cerr)) {
         return 1;
     }
-    return code != 0 || failureShown || !engine::Log::FileError().empty() ? std::max(code, 1) : 0;
+    // The banner told the player a save failed; the exit code tells the caller.
+    const bool savesFailed = session.ReportFailedSaves(std::cerr);
+    return code != 0 || failureShown || savesFailed || !engine::Log::FileError().empty() ? std::max(code, 1)
+                                                                                         : 0;
 #else
     (void)options;
     std::cerr << "millstead: this build has no window; run it with --headless\n";

@@ -4,7 +4,6 @@
 #include "app/Session.h"
 #include "app/StateDump.h"
 #include "engine/core/Log.h"
-#include "engine/storage/PreferenceStore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,9 +15,6 @@
 namespace app {
 
 namespace {
-int StoreWriteFailures() {
-    return engine::PreferenceStore::HasCurrent() ? engine::PreferenceStore::Current().WriteFailures() : 0;
-}
 
 // What --profile reports: the wall time of each frame's step, the first
 // frames left out (they warm caches and, in the browser build, the compiler).
@@ -63,7 +59,6 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     }
     Session session(options);
     engine::World& world = session.world();
-    const int writeFailuresBefore = StoreWriteFailures();
     const ScreenMap screen = ScreenMap::Of(world);
     if (script) {
         script->CheckTargets(screen);
@@ -98,11 +93,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             << " s simulated) of " << world.currentSceneFile().string() << ": " << world.scene().objectCount()
             << " objects, " << world.scene().componentCount() << " components\n";
     }
-    // The run went on, but some progress may be lost: a failure all the same.
-    if (const int failed = StoreWriteFailures() - writeFailuresBefore; failed > 0) {
-        err << "millstead: " << failed << (failed == 1 ? " save" : " saves")
-            << " could not be written during the run; the last: "
-            << engine::PreferenceStore::Current().LastWriteFailure() << "\n";
+    if (session.ReportFailedSaves(err)) {
         return 1;
     }
     // A log that could not be written was said when it happened; the run did not go as asked.

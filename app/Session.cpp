@@ -10,6 +10,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "game/GameTypes.h"
 
+#include <ostream>
 #include <stdexcept>
 
 namespace app {
@@ -39,6 +40,9 @@ Session::Session(const Options& options) {
         // A store opened earlier in this process belongs to another folder.
         engine::PreferenceStore::SetCurrent(nullptr);
     }
+    if (engine::PreferenceStore::HasCurrent()) {
+        writeFailuresAtStart = engine::PreferenceStore::Current().WriteFailures();
+    }
     folderLock =
         std::make_unique<engine::DataFolderLock>(engine::DataDirectoryPath(), RunDescription(options.mode));
     // The map's navigation mesh is kept between starts.
@@ -60,6 +64,20 @@ Session::Session(const Options& options) {
     const auto scene =
         options.scene.empty() ? gameWorld->content().SceneByIndex(0) : std::filesystem::path(options.scene);
     gameWorld->LoadSceneNow(scene);
+}
+
+bool Session::ReportFailedSaves(std::ostream& err) const {
+    if (!engine::PreferenceStore::HasCurrent()) {
+        return false;
+    }
+    const engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    const int failed = store.WriteFailures() - writeFailuresAtStart;
+    if (failed <= 0) {
+        return false;
+    }
+    err << "millstead: " << failed << (failed == 1 ? " save" : " saves")
+        << " could not be written during the run; the last: " << store.LastWriteFailure() << "\n";
+    return true;
 }
 
 Session::~Session() {

@@ -1,7 +1,9 @@
 // The bot plays the shipped chain from a fresh save through the player's input alone.
+#include "StorageFaults.h"
 #include "app/AutoplayRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "engine/storage/PreferenceStore.h"
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +110,27 @@ TEST_F(AutoplayTest, AStopNamesTheMissionAndWhatWasTried) {
     const nlohmann::json summary = nlohmann::json::parse(Read(dir / "report" / "summary.json"));
     EXPECT_FALSE(summary["finished"].get<bool>());
     EXPECT_EQ(summary["missions"].size(), 1u);
+}
+
+// The bot's run went on while the disk was full, but its progress was not
+// kept: the run says so and exits 1 as a headless run does.
+TEST_F(AutoplayTest, ARunWhoseSavesFailedExitsWithOne) {
+    app::Options o;
+    o.mode = app::Mode::Autoplay;
+    o.dataDir = (dir / "data").string();
+    o.untilMission = 1;
+    engine::PreferenceStore::SetCurrent(nullptr);
+    engine::PreferenceStore(dir / "data" / "prefs.sqlite").SetString("probe", "x");
+    std::ostringstream out, err;
+    {
+        testsupport::ScopedStorageFault full(testsupport::StorageFault::DiskFull);
+        EXPECT_EQ(app::RunAutoplay(o, out, err), 1);
+    }
+    EXPECT_NE(err.str().find("could not be written during the run; the last: preference store"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(out.str().find("1 missions claimed"), std::string::npos) << out.str();
+    engine::PreferenceStore::SetCurrent(nullptr);
 }
 
 // The shipped chain is finishable and balanced: 15 to 35 simulated minutes in

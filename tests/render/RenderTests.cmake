@@ -35,6 +35,11 @@ add_test(NAME render_start_failure
           "${CMAKE_CURRENT_LIST_DIR}/check_screenshot.py" "${CMAKE_CURRENT_BINARY_DIR}/start_failure.png")
 set_tests_properties(render_start_failure PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
 
+# A window whose saves failed exits 1 when it closes.
+add_test(NAME render_save_failure
+  COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/save_failure.sh" $<TARGET_FILE:millstead>)
+set_tests_properties(render_save_failure PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
+
 # The browser build's GL dialect, checked on the desktop through an ES context.
 add_test(NAME render_gles
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/gles.sh" $<TARGET_FILE:millstead>
