@@ -12,13 +12,44 @@
 #include <stdexcept>
 
 namespace app {
+namespace {
+
+// One line without its end under the script's limits (a script read from
+// /dev/zero is one endless line); false at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, std::size_t& total, const std::string& label, int number) {
+    line.clear();
+    std::istream::sentry ready(in, true);
+    if (!ready) {
+        return false;
+    }
+    std::streambuf& bytes = *in.rdbuf();
+    for (int c = bytes.sbumpc(); c != std::char_traits<char>::eof(); c = bytes.sbumpc()) {
+        if (++total > InputScript::MaxBytes) {
+            throw std::runtime_error(label + ": the script is longer than " +
+                                     std::to_string(InputScript::MaxBytes / (1024 * 1024)) + " MB");
+        }
+        if (c == '\n') {
+            return true;
+        }
+        if (line.size() >= InputScript::MaxLineLength) {
+            throw std::runtime_error(label + ":" + std::to_string(number) + ": the line is longer than " +
+                                     std::to_string(InputScript::MaxLineLength) + " characters");
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    in.setstate(std::ios::eofbit);
+    return !line.empty();
+}
+
+} // namespace
 
 InputScript InputScript::Parse(std::istream& in, const std::string& label) {
     InputScript script;
     script.label = label;
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    std::size_t total = 0;
+    while (ReadLine(in, line, total, label, number + 1)) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) {
             line.erase(hash);

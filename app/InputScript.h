@@ -16,6 +16,7 @@ namespace engine {
 class World;
 } // namespace engine
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -49,6 +50,11 @@ struct ScreenMap {
 
 class InputScript {
 public:
+    // A script is at most MaxBytes long, each line at most MaxLineLength
+    // characters (the bot's hour-long recordings are a few hundred KB).
+    static constexpr std::size_t MaxBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t MaxLineLength = 4096;
+
     // Throws std::runtime_error naming the file, line and reason.
     static InputScript Parse(std::istream& in, const std::string& label);
     static InputScript Load(const std::filesystem::path& file);

@@ -136,6 +136,25 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
     }
 }
 
+// An endless script of short lines stops at the size limit (a long line
+// stops at its own, shown with /dev/zero by the command-line table).
+TEST(InputScriptTest, AScriptPastItsSizeLimitIsRefused) {
+    struct Endless : std::streambuf {
+        std::string text = "# again\n";
+        int_type underflow() override {
+            setg(text.data(), text.data(), text.data() + text.size());
+            return traits_type::to_int_type(text[0]);
+        }
+    } endless;
+    std::istream in(&endless);
+    try {
+        app::InputScript::Parse(in, "s.txt");
+        ADD_FAILURE() << "an endless script was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "s.txt: the script is longer than 16 MB");
+    }
+}
+
 // Screen-independent forms: a named element's centre, and reference-screen
 // points scaled to the actual screen; a recorded line reads back the same.
 TEST(InputScriptTest, NamedElementsAndReferencePointsLandOnTheActualScreen) {
@@ -382,6 +401,8 @@ TEST_F(HeadlessTest, CommandLinesAreRefusedWithTheirExitCode) {
         {"--dump-state - --seconds 2", 2, "--seconds only applies to --headless runs"},
         {"--headless --frames 2 --input " + d + "folder'", 1, "folder: is a folder, not an input script"},
         {"--headless --frames 2 --input " + d + "back.txt'", 1, "back.txt:2: time 0.5 goes back"},
+        {"--headless --frames 2 --input /dev/zero", 1,
+         "/dev/zero:1: the line is longer than 4096 characters"},
         {"--headless --frames 2 --log /dev/full", 1, "/dev/full: cannot write the log file"},
         {"--headless --frames 2 --dump-state " + d + "folder'", 1, "cannot write the state dump"},
         {"--headless --frames 2 --dump-state " + d + "state.json'", 0, ""},
