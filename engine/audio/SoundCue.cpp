@@ -1,6 +1,7 @@
 #include "engine/audio/SoundCue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -48,6 +49,13 @@ void CueListCheck::operator()(const std::vector<SoundCue>& cues, ReadContext& ct
             if (layer.intervalJitter > layer.interval) {
                 ReadContext::Step step(ctx, "intervalJitter");
                 ctx.Fail("must not exceed the interval");
+            }
+            for (size_t n = 0; n < layer.notes.size(); ++n) {
+                if (!(std::abs(layer.notes[n]) <= 48)) {
+                    ReadContext::Step notes(ctx, "notes");
+                    ReadContext::Step step(ctx, n);
+                    ctx.Fail("a note is at most 48 semitones from the layer's pitch");
+                }
             }
         }
         const double length = CueLength(cue);

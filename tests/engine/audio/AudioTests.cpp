@@ -261,6 +261,9 @@ TEST_F(AudioTest, ABadCueIsRefusedWithItsPlaceAndReason) {
     const std::vector<Case> cases = {
         {{{"name", "a"}, {"loudness", 3}, {"layers", {Tone()}}}, "/cues/0/loudness", "out of range: -60..0"},
         {{{"name", "a"}, {"bus", "Radio"}, {"layers", {Tone()}}}, "/cues/0/bus", "unknown value"},
+        {{{"name", "a"}, {"layers", {{{"repeat", 2}, {"notes", {0, 60}}}}}},
+         "/cues/0/layers/0/notes/1",
+         "at most 48 semitones"},
         {{{"name", "a"}, {"layers", json::array()}}, "/cues/0/layers", "must not be empty"},
         {{{"name", "a"}, {"layers", {{{"source", "Tone"}, {"freq", 5}}}}},
          "/cues/0/layers/0/freq",
