@@ -93,11 +93,16 @@ TEST_F(Playthrough, FreshSaveCollectsWoodBuildsTheFirstMillAndTheFirstHouse) {
     EXPECT_TRUE(Built(EObjectType::WaterMill1));
     EXPECT_EQ(Hud().EnergyText()->text, "2"); // the mill's 4 less the house's 2
     EXPECT_EQ(Player().missionIndex, 3);
-    // Rewards of 10, 20 and 40, and one piece (10) from the house's pile: the wire
-    // tutorial powered the house during the tour, and the player stands in it when it rises.
+    // Rewards of 10, 20 and 40. The wire tutorial powered the house during the
+    // tour; its first piece waits on the pile at the door, not under the player.
     RunUntil(
         world, [] { return false; }, 1);
-    EXPECT_EQ(Res(EResourceType::Money).Res(), 80);
+    EXPECT_EQ(Res(EResourceType::Money).Res(), 70);
+    for (const auto& house : Game().incomeComponents) {
+        if (house->ObjectType == EObjectType::Income1) {
+            EXPECT_EQ(house->stack->ItemsCount(), 1);
+        }
+    }
 
     // Every step of the way was heard, and no cue the game asked for is missing from the bank.
     const engine::AudioRecord& heard = world.GetService<engine::AudioService>().Record();
@@ -129,7 +134,10 @@ protected:
     }
 };
 
-TEST_F(WalkingIn, APileIsTakenOnlyByWalkingIntoItsHouseOnceForTenAPiece) {
+// The pile lies in front of the door, away from the pad the house rose on:
+// standing where the house was paid for takes nothing, walking out over the
+// pile takes it all, ten a piece, and passing by its side takes nothing.
+TEST_F(WalkingIn, APileIsTakenByWalkingOverItInFrontOfTheDoorNotFromThePad) {
     SaveProgress([](PlayerData& data) {
         // Unpowered, so the pile holds what the test puts on it; it stays collectable.
         data.buildData.GetObjectData(EObjectType::Income1).Build();
@@ -137,6 +145,8 @@ TEST_F(WalkingIn, APileIsTakenOnlyByWalkingIntoItsHouseOnceForTenAPiece) {
     auto world = Start();
     IncomeComponent& house = House(EObjectType::Income1);
     StackComponent& pile = Pile(house);
+    const engine::Transform& at = house.transform();
+    ASSERT_TRUE(WalkTo(*world, at.position(), 0.5f)) << Where(); // where the pad was
     for (int round = 1; round <= 2; ++round) {
         // The second round takes pieces the pool hands out again.
         for (int i = 0; i < 3; ++i) {
@@ -146,22 +156,26 @@ TEST_F(WalkingIn, APileIsTakenOnlyByWalkingIntoItsHouseOnceForTenAPiece) {
         ASSERT_EQ(pile.ItemsCount(), 3);
         ASSERT_EQ(Distinct(pile), 3);
         const int before = Res(EResourceType::Money).Res();
+        EXPECT_EQ(pile.ItemsCount(), 3) << "nothing is taken from the pad";
 
-        // Along the pile's open side, close enough for the pickup sphere, outside the house.
-        const engine::Transform& at = house.transform();
-        ASSERT_TRUE(WalkTo(*world, at.TransformPoint({-5, 0, -4.4f}), 0.3f)) << Where();
-        ASSERT_TRUE(WalkTo(*world, at.TransformPoint({5, 0, -4.4f}), 0.3f)) << Where();
-        Run(*world, 1);
-        EXPECT_EQ(Res(EResourceType::Money).Res(), before) << "round " << round;
-        EXPECT_EQ(pile.ItemsCount(), 3) << "round " << round;
-
-        ASSERT_TRUE(WalkTo(*world, at.position(), 0.5f)) << Where();
+        ASSERT_TRUE(WalkTo(*world, pile.transform().position(), 0.3f)) << Where();
         Run(*world, 2); // the icons fly to the counter first
         EXPECT_EQ(Res(EResourceType::Money).Res(), before + 30) << "round " << round;
         EXPECT_EQ(pile.ItemsCount(), 0);
         EXPECT_EQ(Game().playerComponent->InfoText()->text, "+30");
-        ASSERT_TRUE(WalkTo(*world, at.TransformPoint({-5, 0, -4.4f}), 0.3f)) << Where();
+        ASSERT_TRUE(WalkTo(*world, at.position(), 0.5f)) << Where();
     }
+
+    // Past the pile's side, outside its area: the pile stays.
+    house.AddMoney();
+    Run(*world, 1);
+    const int before = Res(EResourceType::Money).Res();
+    for (const engine::Vec3 by : {engine::Vec3{-5, 0, 0}, engine::Vec3{-5, 0, -6.5f}, engine::Vec3{5, 0, -6.5f}}) {
+        ASSERT_TRUE(WalkTo(*world, at.TransformPoint(by), 0.3f)) << Where();
+    }
+    Run(*world, 1);
+    EXPECT_EQ(Res(EResourceType::Money).Res(), before);
+    EXPECT_EQ(pile.ItemsCount(), 1);
 }
 
 } // namespace
