@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <iomanip>
@@ -24,6 +25,10 @@ struct AnalyticsState {
     std::filesystem::path openPath; // the file `file` writes to
     std::unique_ptr<std::ofstream> file;
     bool warned = false;
+    // Lines the log could not take yet (a full disk), oldest first; written
+    // before the next line once it takes them again.
+    std::deque<std::string> unwritten;
+    std::size_t dropped = 0;
 };
 
 AnalyticsState& State() {
@@ -51,7 +56,36 @@ void WarnOnce(AnalyticsState& state, const std::string& message) {
     }
 }
 
+// Writes the waiting lines in one piece; a write that fails part way is cut
+// back, so the log never holds half a line and nothing is written twice.
+bool WriteUnwritten(AnalyticsState& state, const std::filesystem::path& path) {
+    std::string text;
+    for (const std::string& line : state.unwritten) {
+        text += line;
+        text += '\n';
+    }
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    const std::uintmax_t before = regular ? std::filesystem::file_size(path, error) : 0;
+    state.file->write(text.data(), static_cast<std::streamsize>(text.size()));
+    state.file->flush();
+    if (*state.file) {
+        state.unwritten.clear();
+        return true;
+    }
+    state.file.reset();
+    if (regular) {
+        std::filesystem::resize_file(path, before, error);
+    }
+    return false;
+}
+
 void Append(AnalyticsState& state, const AnalyticsEvent& event) {
+    if (state.unwritten.size() == Analytics::MaxUnwrittenEvents) {
+        state.unwritten.pop_front();
+        ++state.dropped;
+    }
+    state.unwritten.push_back(AnalyticsEventToJsonLine(event));
     std::filesystem::path path;
     try {
         path = state.overridePath.empty() ? DataDirectory() / "events.jsonl" : state.overridePath;
@@ -71,12 +105,20 @@ void Append(AnalyticsState& state, const AnalyticsEvent& event) {
             return;
         }
     }
-    *state.file << AnalyticsEventToJsonLine(event) << '\n';
-    state.file->flush();
-    if (!*state.file) {
-        state.file.reset();
-        WarnOnce(state, "analytics: cannot write the event log " + path.string());
+    const std::size_t waited = state.unwritten.size() - 1;
+    if (!WriteUnwritten(state, path)) {
+        WarnOnce(state, "analytics: cannot write the event log " + path.string() +
+                            "; events are kept in memory (at most " +
+                            std::to_string(Analytics::MaxUnwrittenEvents) + ") until it takes them");
         return;
+    }
+    if (waited > 0 || state.dropped > 0) {
+        Log::Info(
+            "analytics: the event log takes events again: " + std::to_string(waited) +
+            " kept meanwhile are written" +
+            (state.dropped > 0 ? ", " + std::to_string(state.dropped) + " older ones were dropped" : ""));
+        state.dropped = 0;
+        state.warned = false;
     }
     CountDataWrite();
 }

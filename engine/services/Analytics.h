@@ -9,8 +9,8 @@
 // Every report becomes one JSON line {time, kind, name[, level], payload} appended
 // to the event log (`<data dir>/events.jsonl`, flushed per line) and is kept in
 // memory (Events) for tests. The client never reports failures to the game: a
-// log that cannot be written gives one warning in the engine log, and events
-// are still kept in memory.
+// log that cannot be written gives one warning in the engine log, and its
+// events wait (bounded) to be written with the next one it takes.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -74,6 +74,10 @@ private:
 
 class Analytics {
 public:
+    // Events the log could not take (a full disk) wait in memory, the oldest
+    // dropped past this many, and are written once it takes them again.
+    static constexpr std::size_t MaxUnwrittenEvents = 1000;
+
     static LevelProgression Level(int level) { return LevelProgression(level); }
 
     static void CustomEvent(std::string_view name);

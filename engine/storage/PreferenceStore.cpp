@@ -1,6 +1,7 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include "engine/core/DataDirectory.h"
+#include "engine/core/Log.h"
 
 #include <cerrno>
 #include <cstring>
@@ -90,6 +91,9 @@ std::string StorageFailureCause(int sqliteCode, int systemErrno) {
 
 PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::move(filePath)) {
     CheckPlace();
+    std::error_code ec;
+    // SQLite takes a file of 0 bytes for a new database; it was one that lost everything.
+    const bool emptyFile = std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) == 0;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // From here every way out by an error closes the handle: the destructor
     // does not run for a constructor that throws.
@@ -134,6 +138,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::mov
         Execute(("PRAGMA journal_size_limit=" + std::to_string(WalSizeLimit)).c_str());
         Execute(
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+        if (emptyFile) {
+            Log::Error("preference store " + path.string() +
+                       " was an empty file (0 bytes): it held no saved progress, so the game starts afresh");
+        }
     } catch (...) {
         sqlite3_close(db);
         db = nullptr;

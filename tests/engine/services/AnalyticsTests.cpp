@@ -172,6 +172,31 @@ TEST_F(AnalyticsTest, UnwritableLogWarnsOnceAndKeepsEvents) {
     EXPECT_TRUE(log.Contains("blocked"));
 }
 
+// A full disk (the log is /dev/full for a while): the events wait in memory,
+// at most MaxUnwrittenEvents of them, and are written in order, whole and
+// once, with the first event after room comes back.
+TEST_F(AnalyticsTest, EventsWrittenWhileTheDiskIsFullAreWrittenWhenRoomComesBack) {
+    const fs::path file = dir / "events.jsonl";
+    Analytics::SetLogPath(file);
+    Analytics::CustomEvent("before");
+    Analytics::SetLogPath("/dev/full"); // every write fails with "no space left"
+    engine::LogCapture log;
+    const int waiting = static_cast<int>(Analytics::MaxUnwrittenEvents) + 5;
+    for (int i = 0; i < waiting; ++i) {
+        Analytics::CustomEvent("full " + std::to_string(i));
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    Analytics::SetLogPath(file);
+    Analytics::CustomEvent("after");
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), Analytics::MaxUnwrittenEvents + 1);
+    EXPECT_EQ(lines.front()["name"], "before");
+    // The oldest waiting ones made room, the last of them for "after" itself.
+    EXPECT_EQ(lines[1]["name"], "full 6");
+    EXPECT_EQ(lines.back()["name"], "after");
+    EXPECT_TRUE(log.Contains("6 older ones were dropped"));
+}
+
 TEST_F(AnalyticsTest, InvalidUtf8NeverThrows) {
     AnalyticsPayload payload;
     payload.Add("key\xff", "value\xc3");

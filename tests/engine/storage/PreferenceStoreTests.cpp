@@ -1,5 +1,6 @@
 #include "StorageFaults.h"
 #include "engine/core/DataDirectory.h"
+#include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 
 #include <algorithm>
@@ -171,6 +172,18 @@ TEST(PreferenceStore, WritesOfACrashedProcessSurvive) {
     PreferenceStore store(file);
     EXPECT_EQ(store.GetString("saveKey"), "from the child");
     EXPECT_EQ(store.GetInt("game.haptic.state", 1), 0);
+}
+
+// A store cut to nothing (0 bytes) opens as a new one, but the log says so.
+TEST(PreferenceStore, AnEmptyFileIsSaidInTheLog) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    WriteBytes(file, "");
+    engine::LogCapture log;
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.HasKey("saveKey"));
+    EXPECT_TRUE(log.Contains("was an empty file (0 bytes)"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
 TEST(PreferenceStore, GarbageFileIsReportedAndKept) {
