@@ -3,6 +3,7 @@
 // callbacks; a class takes part in the per-frame passes only for the
 // callbacks it overrides (decided at compile time, see ComponentType::Of).
 #include "engine/core/ComponentType.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Ref.h"
 
 #include <coroutine>
@@ -17,11 +18,9 @@ class Collider;
 class Routine;
 class Scene;
 
-// Identifies one running routine so it can be stopped.
-struct RoutineId {
-    uint64_t value = 0;
-    explicit operator bool() const { return value != 0; }
-};
+// One running routine, to stop it or ask whether it still runs (its scene's
+// RoutineScheduler answers).
+using RoutineId = Handle<Routine>;
 
 class Component : public Object {
 public:

@@ -8,8 +8,8 @@ namespace engine {
 constexpr double TimeTolerance = 1e-5;
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries) {
-        e.top.destroy();
+    for (Started& s : order) {
+        s.top.destroy();
     }
 }
 
@@ -21,32 +21,28 @@ RoutineId RoutineScheduler::Start(Component& host, Routine routine) {
     auto state = std::make_shared<Routine::State>();
     state->current = top;
     top.promise().state = state;
-    const uint64_t id = nextId++;
-    entries.push_back({id, &host, top, state});
+    const RoutineId id = table.Add(Entry{&host, state});
+    order.push_back({id, top});
     ++running;
     top.resume();
     --running;
     if (running == 0) {
         Collect();
     }
-    return RoutineId{id};
+    return id;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-    for (auto& e : entries) {
-        if (e.id == id.value) {
-            e.stopped = true;
-        }
-    }
+    table.Free(id);
     if (running == 0) {
         Collect();
     }
 }
 
 void RoutineScheduler::StopHost(const Component& host) {
-    for (auto& e : entries) {
-        if (e.host == &host) {
-            e.stopped = true;
+    for (const Started& s : order) {
+        if (const Entry* e = table.Resolve(s.id); e != nullptr && e->host == &host) {
+            table.Free(s.id);
         }
     }
     if (running == 0) {
@@ -70,19 +66,26 @@ bool RoutineScheduler::Ready(const Routine::State& s, const detail::RoutineClock
     return false;
 }
 
+// Stopped, ended or failed.
+bool RoutineScheduler::Over(const Started& s) const {
+    const Entry* e = table.Resolve(s.id);
+    return e == nullptr || s.top.done() || e->state->failed;
+}
+
 void RoutineScheduler::ResumeReady() {
     const auto clock = detail::CurrentRoutineClock();
     ++running;
     // Routines started during this pass were run already; only look at the older ones.
-    const size_t count = entries.size();
+    const size_t count = order.size();
     for (size_t i = 0; i < count; ++i) {
-        if (entries[i].stopped || entries[i].top.done() || entries[i].state->failed) {
+        if (Over(order[i])) {
             continue;
         }
-        if (!Ready(*entries[i].state, clock)) {
+        // Copied: the table may grow while resuming.
+        std::shared_ptr<Routine::State> state = table.Resolve(order[i].id)->state;
+        if (!Ready(*state, clock)) {
             continue;
         }
-        auto state = entries[i].state; // the entry vector may grow while resuming
         state->wait = detail::WaitKind::None;
         state->current.resume();
     }
@@ -91,19 +94,19 @@ void RoutineScheduler::ResumeReady() {
 }
 
 void RoutineScheduler::Collect() {
-    for (auto& e : entries) {
-        if (e.stopped || e.top.done() || e.state->failed) {
-            e.top.destroy();
-            e.top = {};
+    for (Started& s : order) {
+        if (Over(s)) {
+            s.top.destroy();
+            s.top = {};
+            table.Free(s.id);
         }
     }
-    std::erase_if(entries, [](const Entry& e) { return !e.top; });
+    std::erase_if(order, [](const Started& s) { return !s.top; });
 }
 
 size_t RoutineScheduler::Count() const {
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) {
-        return !e.stopped && !e.top.done() && !e.state->failed;
-    }));
+    return static_cast<size_t>(
+        std::count_if(order.begin(), order.end(), [this](const Started& s) { return !Over(s); }));
 }
 
 } // namespace engine

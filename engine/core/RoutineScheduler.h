@@ -2,7 +2,9 @@
 // Runs the routines hosted by the components of one scene.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SlotTable.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -16,25 +18,31 @@ public:
 
     // Runs the routine at once up to its first wait.
     RoutineId Start(Component& host, Routine routine);
+    // Gone at once; its frame is freed once no routine runs.
     void Stop(RoutineId id);
     void StopHost(const Component& host);
+    // Started and not yet stopped, ended or failed. A routine that ends
+    // during a pass is gone when the pass is over.
+    bool Alive(RoutineId id) const { return table.Alive(id); }
     // Resumes every routine whose wait is over.
     void ResumeReady();
     size_t Count() const;
 
 private:
     struct Entry {
-        uint64_t id;
-        const Component* host;
-        Routine::Handle top;
+        const Component* host = nullptr;
         std::shared_ptr<Routine::State> state;
-        bool stopped = false;
+    };
+    struct Started {
+        RoutineId id;
+        Routine::Handle top;
     };
     static bool Ready(const Routine::State& s, const detail::RoutineClock& clock);
+    bool Over(const Started& s) const;
     void Collect();
 
-    std::vector<Entry> entries;
-    uint64_t nextId = 1;
+    SlotTable<Routine, Entry> table;
+    std::vector<Started> order; // resumed in the order they started
     int running = 0;
 };
 

@@ -99,7 +99,7 @@ TEST_F(RoutineTest, StopsWhenTheHostIsDisabledDeactivatedOrDestroyed) {
 
 TEST_F(RoutineTest, AnInactiveHostStartsNothing) {
     host.SetEnabled(false);
-    EXPECT_FALSE(host.StartRoutine(host.Waits(0)));
+    EXPECT_FALSE(world.scene().routines().Alive(host.StartRoutine(host.Waits(0))));
     EXPECT_TRUE(host.marks.empty());
 }
 
