@@ -62,7 +62,14 @@ void GlProgram::Use() const {
     glUseProgram(id);
 }
 int GlProgram::Uniform(const char* name) const {
-    return glGetUniformLocation(id, name);
+    for (const auto& [known, location] : locations) {
+        if (known == name) {
+            return location;
+        }
+    }
+    const int location = glGetUniformLocation(id, name);
+    locations.emplace_back(name, location);
+    return location;
 }
 void GlProgram::Set(const char* name, const glm::mat4& m) const {
     glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));

@@ -3,6 +3,8 @@
 // unsigned ints.
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace render {
 
@@ -16,6 +18,8 @@ public:
     ~GlProgram();
 
     void Use() const;
+    // Looked up once per name: in the browser every GL call crosses into
+    // JavaScript, and the passes set their uniforms many times a frame.
     int Uniform(const char* name) const;
     void Set(const char* name, const glm::mat4& m) const;
     void Set(const char* name, const glm::vec4& v) const;
@@ -25,6 +29,7 @@ public:
 
 private:
     unsigned id = 0;
+    mutable std::vector<std::pair<std::string, int>> locations;
 };
 
 } // namespace render
