@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "interface/BrindleHelper.h"
+#include "model/BuildConfig.h"
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/GameSignals.h"
@@ -78,6 +79,30 @@ void MissionSystem::OnInit() {
     TryGetMission();
 }
 
+void MissionSystem::OnUpdate() {
+    if (_mission == nullptr || _opened || _mission->generalMissionType != EMissionType::Build) {
+        return;
+    }
+    const int paid = player->buildData.GetObjectData(_mission->objectType).Current();
+    if (paid != _shownPaid) {
+        SetText(screen->MissionTitle().missionCountText, CountText(player->missionValue));
+    }
+}
+
+std::string MissionSystem::CountText(int value) {
+    std::string text = Progress(std::min(value, _mission->count), _mission->count);
+    if (_mission->generalMissionType != EMissionType::Build) {
+        return text;
+    }
+    const auto config = game->buildDict.find(_mission->objectType);
+    const BuildObjectData& data = player->buildData.GetObjectData(_mission->objectType);
+    _shownPaid = data.Current();
+    if (config == game->buildDict.end() || data.IsBuild() || config->second->BuildPrice <= 0) {
+        return text;
+    }
+    return text + "   paid " + Progress(data.Current(), config->second->BuildPrice);
+}
+
 void MissionSystem::TryGetMission() {
     _mission = missionsConfig != nullptr ? missionsConfig->GetMission(player->missionIndex) : nullptr;
     if (_mission == nullptr) {
@@ -104,7 +129,7 @@ void MissionSystem::TryGetMission() {
         slider->SetValue(static_cast<float>(player->missionValue));
     }
     SetText(title.missionDescriptionText, mission.description);
-    SetText(title.missionCountText, Progress(player->missionValue, mission.count));
+    SetText(title.missionCountText, CountText(player->missionValue));
     SetText(title.rewardCountText, std::to_string(mission.rewardCount));
     SetSprite(title.image, mission.sprite);
 
@@ -181,8 +206,7 @@ void MissionSystem::CheckMissionProgress(EMissionType type) {
     } else {
         value = std::fmin(value, maximum);
     }
-    SetText(screen->MissionTitle().missionCountText,
-            Progress(static_cast<int>(std::lround(value)), _mission->count));
+    SetText(screen->MissionTitle().missionCountText, CountText(static_cast<int>(std::lround(value))));
     RequestGameSave();
     if (value >= maximum) {
         CompleteMission();

@@ -21,6 +21,8 @@ public:
     const MissionsConfig* missionsConfig = nullptr;
 
     void OnInit() override;
+    // A build mission's banner follows its pad's payment.
+    void OnUpdate() override;
 
     const MissionObject* CurrentMission() const { return _mission; }
     bool Subscribed() const { return _subscribed; }
@@ -33,6 +35,8 @@ public:
 
 private:
     void TryGetMission();
+    // "value/count", and for a build mission the pad's "paid/price" beside it.
+    std::string CountText(int value);
     bool TryCompleteMission();
     void CheckMissionProgress(EMissionType type);
     void CompleteMission();
@@ -56,4 +60,5 @@ private:
     // Bumped on each take-up, so a tour that outlives its mission does not
     // steer the next one.
     int tourCount = 0;
+    int _shownPaid = -1;
 };

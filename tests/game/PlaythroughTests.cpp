@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "framework/UIManager.h"
 #include "interface/GameUIScreen.h"
+#include "model/BuildConfig.h"
 #include "model/GameData.h"
 #include "model/PlayerData.h"
 #include "player/PlayerComponent.h"
@@ -114,6 +115,24 @@ TEST_F(Playthrough, FreshSaveCollectsWoodBuildsTheFirstMillAndTheFirstHouse) {
     EXPECT_EQ(heard.unknown, 0);
 }
 
+// The banner of a build mission shows the pad's payment beside its count, as it is paid.
+TEST_F(Playthrough, ABuildMissionsBannerShowsThePadsPaymentBesideItsCount) {
+    SaveProgress([](PlayerData& data) {
+        data.missionIndex = 1; // build the first water mill
+        data.resourcesData.GetRes(EResourceType::Tree).SetRes(6);
+    });
+    auto world = Start();
+    ASSERT_TRUE(FreeToWalk(*world));
+    const engine::Text& count = *Hud().MissionTitle().missionCountText;
+    const std::string price = std::to_string(Game().buildDict.at(EObjectType::WaterMill1)->BuildPrice);
+    EXPECT_EQ(count.text, "0/1   paid 0/" + price);
+    ASSERT_TRUE(WalkTo(*world, ZoneOf(EObjectType::WaterMill1), 0.8f)) << Where();
+    ASSERT_TRUE(RunUntil(
+        *world, [] { return Res(EResourceType::Tree).Res() == 0; }, 5));
+    Run(*world, 0.1f);
+    EXPECT_EQ(count.text, "0/1   paid 6/" + price);
+}
+
 class WalkingIn : public Playthrough {
 protected:
     static IncomeComponent& House(EObjectType type) {
@@ -170,7 +189,8 @@ TEST_F(WalkingIn, APileIsTakenByWalkingOverItInFrontOfTheDoorNotFromThePad) {
     house.AddMoney();
     Run(*world, 1);
     const int before = Res(EResourceType::Money).Res();
-    for (const engine::Vec3 by : {engine::Vec3{-5, 0, 0}, engine::Vec3{-5, 0, -6.5f}, engine::Vec3{5, 0, -6.5f}}) {
+    for (const engine::Vec3 by :
+         {engine::Vec3{-5, 0, 0}, engine::Vec3{-5, 0, -6.5f}, engine::Vec3{5, 0, -6.5f}}) {
         ASSERT_TRUE(WalkTo(*world, at.TransformPoint(by), 0.3f)) << Where();
     }
     Run(*world, 1);
