@@ -224,12 +224,18 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
     for (;;) {
         double frameStart = clock.Seconds();
         SDL_Event e;
+        bool exposed = false;
         while (SDL_PollEvent(&e) != 0) {
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                               e.window.event == SDL_WINDOWEVENT_RESIZED)) {
                 resize();
             } else if (e.type == SDL_WINDOWEVENT && pausable && presence.Handle(e.window)) {
                 world.SetInBackground(presence.InBackground());
+                if (presence.InBackground()) {
+                    devices.LetGo();
+                }
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                exposed = true;
             } else if ((e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED) &&
                        e.adevice.iscapture == 0 && (!audio.HasDevice() || audio.DeviceLost())) {
                 // The card was unplugged or replaced (or one came at last): the default one now.
@@ -242,7 +248,12 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
             break;
         }
         if (world.paused()) {
-            // Nothing steps or draws until the window is back; the clock starts afresh then.
+            // Nothing steps until the window is back (the clock starts afresh
+            // then); a window uncovered meanwhile shows the frame it had.
+            if (exposed) {
+                step->Draw();
+                SDL_GL_SwapWindow(sdl.window);
+            }
             SDL_WaitEventTimeout(nullptr, 100);
             last = clock.Seconds();
             continue;

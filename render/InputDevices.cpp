@@ -154,6 +154,15 @@ bool InputDevices::Handle(const SDL_Event& e) {
     }
 }
 
+void InputDevices::LetGo() {
+    touches.Clear();
+    for (int button = 0; button < 3; ++button) {
+        if (input.GetMouseButton(button)) {
+            input.ReleasePointer(button);
+        }
+    }
+}
+
 void InputDevices::Frame() {
     touches.Frame(input);
     if (controller != nullptr) {

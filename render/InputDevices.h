@@ -28,6 +28,9 @@ public:
     bool Handle(const SDL_Event& event);
     // Once per frame, before the tick: touches and the stick.
     void Frame();
+    // The window went to the background: what is held is let go (its release
+    // may come to another window). SDL itself lets go of the keys.
+    void LetGo();
 
     bool quitRequested() const { return quit; }
 
