@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace engine {
 
@@ -59,25 +60,63 @@ std::filesystem::path Content::ResolvePath(const std::filesystem::path& file) co
     return file.is_absolute() || std::filesystem::exists(file, ec) ? file : rootDir / file;
 }
 
+namespace {
+// Counts nesting while the text is read, and stops it past the limit; a
+// syntax error stops it too, for the parse proper to report.
+struct DepthCheck : nlohmann::json_sax<json> {
+    explicit DepthCheck(int limit) : limit(limit) {}
+    int limit;
+    int depth = 0;
+    bool tooDeep = false;
+    bool Enter() {
+        tooDeep = ++depth > limit;
+        return !tooDeep;
+    }
+    bool Leave() {
+        --depth;
+        return true;
+    }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override { return Enter(); }
+    bool end_array() override { return Leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+} // namespace
+
 json Content::ReadJsonFile(const std::filesystem::path& file) const {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         throw ContentError(file.string(), "", "is a folder, not a content file");
     }
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw ContentError(file.string(), "", "cannot open the file");
     }
-    // Refused while parsing, so nothing later walks a tree deep enough to exhaust the stack.
-    const auto depthLimit = [&file](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxJsonDepth) {
-            throw ContentError(file.string(), "",
-                               "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        }
-        return true;
-    };
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = std::move(whole).str();
+    // Refused before the tree is built, so nothing later walks a tree deep
+    // enough to exhaust the stack. A pass of its own: the parser's callback
+    // form looks through an array's elements at each object's end, which made
+    // a wide scene load in quadratic time.
+    DepthCheck depth(kMaxJsonDepth);
+    if (!json::sax_parse(text, &depth) && depth.tooDeep) {
+        throw ContentError(file.string(), "",
+                           "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     try {
-        return json::parse(in, depthLimit);
+        return json::parse(text);
     } catch (const json::parse_error& e) {
         throw ContentError(file.string(), "", std::string("not valid JSON: ") + e.what());
     } catch (const json::exception& e) {
