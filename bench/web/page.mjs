@@ -5,6 +5,7 @@
 // the frame rate of a late game.
 //
 //   node bench/web/page.mjs [--web build/web] [--native build/release/app/millstead] [--seconds 5]
+//                           [--dpr N]   (the page's pixel-ratio cap, ?dpr=N)
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -12,11 +13,11 @@ import path from "node:path";
 import { createServer } from "../../web/tools/serve.mjs";
 import { launch } from "../../web/tests/harness.mjs";
 
-const options = { web: "build/web", native: "build/release/app/millstead", seconds: "5" };
+const options = { web: "build/web", native: "build/release/app/millstead", seconds: "5", dpr: "" };
 for (let i = 2; i < process.argv.length; i += 2) {
     const key = process.argv[i].replace(/^--/, "");
     if (!(key in options) || process.argv[i + 1] === undefined) {
-        console.error("usage: page.mjs [--web DIR] [--native MILLSTEAD] [--seconds S]");
+        console.error("usage: page.mjs [--web DIR] [--native MILLSTEAD] [--seconds S] [--dpr N]");
         process.exit(2);
     }
     options[key] = process.argv[i + 1];
@@ -56,7 +57,7 @@ const server = await countingServer(options.web);
 const browser = await launch();
 try {
     const page = await browser.context.newPage();
-    await page.goto(server.url);
+    await page.goto(options.dpr ? `${server.url}?dpr=${options.dpr}` : server.url);
     const coldMs = await firstFrame(page);
     if (coldMs < 0) {
         throw new Error(`the page did not start: ${await page.evaluate(() => window.millsteadPage.failure)}`);
@@ -86,16 +87,33 @@ try {
         await page.reload();
         await firstFrame(page);
         await page.waitForTimeout(2000); // past the start
-        const [f0, t0] = await page.evaluate(() => [window.millsteadPage.frames, performance.now()]);
+        // Time spent in the game's frame call (the wasm frame and issuing its GL
+        // calls) beside the whole frame interval, which adds the rasterizer.
+        await page.evaluate(() => {
+            const p = window.millsteadPage;
+            const frame = p.frame;
+            p.inFrameMs = 0;
+            p.frame = (dt) => {
+                const start = performance.now();
+                const code = frame(dt);
+                p.inFrameMs += performance.now() - start;
+                return code;
+            };
+        });
+        const [f0, t0, c0] = await page.evaluate(() => [
+            window.millsteadPage.frames, performance.now(), window.millsteadPage.inFrameMs,
+        ]);
         await page.waitForTimeout(Number(options.seconds) * 1000);
-        const [f1, t1] = await page.evaluate(() => [window.millsteadPage.frames, performance.now()]);
+        const [f1, t1, c1] = await page.evaluate(() => [
+            window.millsteadPage.frames, performance.now(), window.millsteadPage.inFrameMs,
+        ]);
         const mission = await page.evaluate(() => {
             const g = window.millsteadPage.game;
             const p = g.millstead_state_dump();
             const b = new Uint8Array(g.memory.buffer, p);
             return JSON.parse(new TextDecoder().decode(b.subarray(0, b.indexOf(0)))).player?.missionIndex;
         });
-        lateFps = { fps: ((f1 - f0) * 1000) / (t1 - t0), missionIndex: mission };
+        lateFps = { fps: ((f1 - f0) * 1000) / (t1 - t0), frameCallMs: (c1 - c0) / (f1 - f0), missionIndex: mission };
     }
     const staged = JSON.parse(fs.readFileSync(path.join(options.web, "build.json"), "utf8"));
     const brotli = Object.keys(staged.sizes).reduce((sum, name) => {
@@ -108,8 +126,16 @@ try {
         allFilesBrotliMB: +(brotli / 1e6).toFixed(3),
         firstFrameColdMs: Math.round(coldMs),
         firstFrameFromServiceWorkerMs: Math.round(warmMs),
-        lateGame: lateFps && { fps: +lateFps.fps.toFixed(1), missionIndex: lateFps.missionIndex },
-        screen: "412x915 at 2.625 (1082x2402 pixels), SwiftShader",
+        lateGame: lateFps && {
+            fps: +lateFps.fps.toFixed(1),
+            frameCallMs: +lateFps.frameCallMs.toFixed(2),
+            missionIndex: lateFps.missionIndex,
+        },
+        loadAverage: os.loadavg()[0].toFixed(1),
+        screen: `412x915 at 2.625, ${await page.evaluate(() => {
+            const c = document.getElementById("game");
+            return `${c.width}x${c.height}`;
+        })} pixels, SwiftShader`,
     }, null, 2));
 } finally {
     await browser.close();

@@ -6,6 +6,7 @@ import { GameSound } from "./audio.js";
 import { Preopen, filesFromTree, treeFromFiles, unpack } from "./files.js";
 import { createGL } from "./gl.js";
 import { GameInput, attachInput } from "./input.js";
+import { PixelRatioGovernor } from "./resolution.js";
 import { DataFolderKeeper, restoreDataFolder } from "./saves.js";
 
 const params = new URLSearchParams(location.search);
@@ -158,7 +159,8 @@ async function boot() {
     };
 
     wasi.initialize(instance);
-    const cap = Number(params.get("dpr")) || Infinity;
+    // ?dpr=N fixes the cap; without it the governor may lower it for speed.
+    let cap = Number(params.get("dpr")) || Infinity;
     let [width, height, ratio] = canvasPixels(cap);
     canvas.width = width;
     canvas.height = height;
@@ -238,6 +240,8 @@ async function boot() {
         page.ready = true;
         return; // the test drives the frames
     }
+    const governor = params.has("dpr") ? null : new PixelRatioGovernor(ratio);
+    page.governor = governor;
     let last = performance.now();
     const tick = (now) => {
         // Long gaps (a stall, a background tab) count as one short step.
@@ -247,9 +251,17 @@ async function boot() {
             return;
         }
         page.firstFrameAt ??= performance.now();
+        const lowered = governor?.frame(now);
+        if (lowered) {
+            cap = lowered;
+            onResize();
+        }
         requestAnimationFrame(tick);
     };
-    document.addEventListener("visibilitychange", () => (last = performance.now()));
+    document.addEventListener("visibilitychange", () => {
+        last = performance.now();
+        governor?.restart(last);
+    });
     requestAnimationFrame(tick);
     page.ready = true;
 }

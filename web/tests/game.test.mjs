@@ -140,11 +140,11 @@ test("a touch drag on the joystick walks the player", async (t) => {
     await openGame(page, url);
     // Past the opening, until the stick moves the player.
     let before = await dump(page);
-    for (let i = 0; i < 40 && !before.game.canMove; ++i) {
+    for (let i = 0; i < 40 && !before.game?.canMove; ++i) {
         await step(page, 30, DT);
         before = await dump(page);
     }
-    assert.equal(before.game.canMove, true);
+    assert.equal(before.game?.canMove, true);
     const cdp = await page.context().newCDPSession(page);
     const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
     await touch("touchStart", [{ x: 206, y: 760, id: 7 }]);
