@@ -10,7 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { PHONE, dump, launch, openGame, serve, step } from "./harness.mjs";
+import { dump, launch, openGame, serve, step } from "./harness.mjs";
 import { parseScript, replayInPage } from "./replay.mjs";
 
 const webDir = process.env.MILLSTEAD_WEB_DIR;
@@ -64,10 +64,19 @@ async function freshPage(t, context = browser.context) {
     const own = await serve(webDir);
     const page = await context.newPage();
     t.after(async () => {
-        await page.close();
+        await page.close().catch(() => {}); // gone already when its browser went first
         await own.close();
     });
     return { page, url: own.url };
+}
+
+// A small screen keeps the software rasterizer's share of the long runs down
+// (the bot's taps are points of the reference screen: they land on the same buttons).
+const SMALL = { viewport: { width: 180, height: 320 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+async function smallScreen(t) {
+    const small = await launch(SMALL);
+    t.after(() => small.close());
+    return small;
 }
 
 const replay = (page, list, frames, state) => page.evaluate(replayInPage, { events: list, frames, state });
@@ -159,7 +168,7 @@ test("a touch drag on the joystick walks the player", async (t) => {
 });
 
 test("a tap on the reward window's button claims the reward", async (t) => {
-    const { page, url } = await freshPage(t);
+    const { page, url } = await freshPage(t, (await smallScreen(t)).context);
     await openGame(page, url);
     // The bot's walk up to its first tap, which is on the claim button.
     const tap = events.findIndex((e) => e.action === "tap");
@@ -168,7 +177,7 @@ test("a tap on the reward window's button claims the reward", async (t) => {
     assert.ok(open.game.windows.includes("MissionReward"), JSON.stringify(open.game.windows));
     const cdp = await page.context().newCDPSession(page);
     const { x, y } = events[tap];
-    const point = { x: (x / 1080) * PHONE.viewport.width, y: (1 - y / 1920) * PHONE.viewport.height, id: 3 };
+    const point = { x: (x / 1080) * SMALL.viewport.width, y: (1 - y / 1920) * SMALL.viewport.height, id: 3 };
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
     await step(page, 2, DT);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
@@ -179,11 +188,7 @@ test("a tap on the reward window's button claims the reward", async (t) => {
 });
 
 test("the bot's first five missions through the page end as headless native, and a reload goes on from there", async (t) => {
-    // A small screen keeps the software rasterizer's share down (the taps are
-    // points of the reference screen, so they land on the same buttons).
-    const small = await launch({ viewport: { width: 180, height: 320 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-    t.after(() => small.close());
-    const { page, url } = await freshPage(t, small.context);
+    const { page, url } = await freshPage(t, (await smallScreen(t)).context);
     await openGame(page, url);
     const frames = framesUntil(events.at(-1).time + 3);
     await replay(page, events, frames);
