@@ -79,6 +79,9 @@ function both(name, content, args, files) {
     }
   }
   same(`exit code`, String(runs[0].status), String(runs[1].status));
+  if (runs[0].status === 0 && runs[1].status !== 0) {
+    console.log(`wasm stderr:\n${runs[1].stderr.slice(-1500)}\n(an older build/wasm than the sources? scripts/web rebuilds it)`);
+  }
   for (const f of files) {
     same(f, runs[0].files[f], runs[1].files[f]);
   }
