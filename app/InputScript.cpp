@@ -43,6 +43,97 @@ bool ReadLine(std::istream& in, std::string& line, std::size_t& total, const std
 
 } // namespace
 
+namespace {
+
+// The words of one script line after its time, with what a fault message names.
+struct EventLine {
+    std::istringstream& words;
+    const std::string& label;
+    int number;
+
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw std::runtime_error(label + ":" + std::to_string(number) + ": " + why);
+    }
+
+    engine::Vec2 Point(const std::string& action) const {
+        std::string xText, yText;
+        words >> xText >> yText;
+        const std::optional<float> x = ParseNumber<float>(xText);
+        const std::optional<float> y = ParseNumber<float>(yText);
+        if (!x || !y) {
+            Fail(action + " needs two numbers");
+        }
+        return engine::Vec2{*x, *y};
+    }
+
+    void Stick(InputEvent& e) const {
+        e.kind = InputEvent::Kind::Stick;
+        e.value = Point("stick");
+        if (std::abs(e.value.x) > 1 || std::abs(e.value.y) > 1) {
+            Fail("stick values are -1..1");
+        }
+    }
+
+    void Key(InputEvent& e) const {
+        std::string dir, name;
+        if (!(words >> dir >> name) || (dir != "down" && dir != "up")) {
+            Fail("expected \"key down NAME\" or \"key up NAME\"");
+        }
+        e.kind = dir == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        e.key = engine::KeyFromName(name);
+        if (e.key == engine::Key::Unknown) {
+            Fail("unknown key \"" + name + "\"");
+        }
+    }
+
+    // press, release, tap: at a point, a reference-screen point, or a UI element.
+    void Pointer(InputEvent& e, const std::string& action) const {
+        e.kind = action == "press"     ? InputEvent::Kind::Press
+                 : action == "release" ? InputEvent::Kind::Release
+                                       : InputEvent::Kind::Tap;
+        std::string where;
+        const auto mark = words.tellg();
+        words >> where;
+        if (!where.empty() && where[0] == '@') {
+            e.target = where.substr(1);
+            if (e.target.empty()) {
+                Fail(action + " @ needs the name of a UI element");
+            }
+        } else if (where == "ref") {
+            e.reference = true;
+            e.value = Point(action);
+        } else {
+            words.clear();
+            words.seekg(mark);
+            e.value = Point(action);
+        }
+    }
+
+    InputEvent Event(double time) const {
+        InputEvent e;
+        e.line = number;
+        e.time = time;
+        std::string action;
+        words >> action;
+        if (action == "stick") {
+            Stick(e);
+        } else if (action == "key") {
+            Key(e);
+        } else if (action == "press" || action == "release" || action == "tap") {
+            Pointer(e, action);
+        } else {
+            Fail("unknown action \"" + action + "\"");
+        }
+        std::string extra;
+        if (words >> extra) {
+            Fail("unexpected \"" + extra + "\"");
+        }
+        return e;
+    }
+};
+
+} // namespace
+
 InputScript InputScript::Parse(std::istream& in, const std::string& label) {
     InputScript script;
     script.label = label;
@@ -59,76 +150,16 @@ InputScript InputScript::Parse(std::istream& in, const std::string& label) {
         if (!(words >> timeText)) {
             continue;
         }
-        auto fail = [&](const std::string& why) {
-            throw std::runtime_error(label + ":" + std::to_string(number) + ": " + why);
-        };
-        InputEvent e;
-        e.line = number;
+        const EventLine event{words, label, number};
         const std::optional<double> time = ParseNumber<double>(timeText);
         if (!time || *time < 0) {
-            fail("bad time \"" + timeText + "\"");
+            event.Fail("bad time \"" + timeText + "\"");
         }
-        e.time = *time;
         // The runner feeds events in order; a line out of order is a slip in the script.
-        if (!script.list.empty() && e.time < script.list.back().time) {
-            fail("time " + timeText + " goes back before the previous event's");
+        if (!script.list.empty() && *time < script.list.back().time) {
+            event.Fail("time " + timeText + " goes back before the previous event's");
         }
-        std::string action;
-        words >> action;
-        auto point = [&] {
-            std::string xText, yText;
-            words >> xText >> yText;
-            const std::optional<float> x = ParseNumber<float>(xText);
-            const std::optional<float> y = ParseNumber<float>(yText);
-            if (!x || !y) {
-                fail(action + " needs two numbers");
-            }
-            return engine::Vec2{*x, *y};
-        };
-        if (action == "stick") {
-            e.kind = InputEvent::Kind::Stick;
-            e.value = point();
-            if (std::abs(e.value.x) > 1 || std::abs(e.value.y) > 1) {
-                fail("stick values are -1..1");
-            }
-        } else if (action == "key") {
-            std::string dir, name;
-            if (!(words >> dir >> name) || (dir != "down" && dir != "up")) {
-                fail("expected \"key down NAME\" or \"key up NAME\"");
-            }
-            e.kind = dir == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-            e.key = engine::KeyFromName(name);
-            if (e.key == engine::Key::Unknown) {
-                fail("unknown key \"" + name + "\"");
-            }
-        } else if (action == "press" || action == "release" || action == "tap") {
-            e.kind = action == "press"     ? InputEvent::Kind::Press
-                     : action == "release" ? InputEvent::Kind::Release
-                                           : InputEvent::Kind::Tap;
-            std::string where;
-            const auto mark = words.tellg();
-            words >> where;
-            if (!where.empty() && where[0] == '@') {
-                e.target = where.substr(1);
-                if (e.target.empty()) {
-                    fail(action + " @ needs the name of a UI element");
-                }
-            } else if (where == "ref") {
-                e.reference = true;
-                e.value = point();
-            } else {
-                words.clear();
-                words.seekg(mark);
-                e.value = point();
-            }
-        } else {
-            fail("unknown action \"" + action + "\"");
-        }
-        std::string extra;
-        if (words >> extra) {
-            fail("unexpected \"" + extra + "\"");
-        }
-        script.list.push_back(e);
+        script.list.push_back(event.Event(*time));
     }
     if (in.bad()) {
         throw std::runtime_error(label + ": cannot read the input script");
