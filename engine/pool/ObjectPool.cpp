@@ -43,7 +43,7 @@ GameObject& ObjectPool::MakeInstance(const GameObject& original, Transform* pare
         sweepAt = std::max<size_t>(64, instances.size() * 2);
     }
     GameObject& made = world.scene().Instantiate(original, parent);
-    instances[&made] = Instance{Ref<GameObject>(made), &original, false, 0};
+    instances[&made] = Instance{Ref<GameObject>(made), &original, false, {}};
     return made;
 }
 
@@ -62,7 +62,7 @@ GameObject& ObjectPool::Spawn(const GameObject& original, const Vec3& position, 
             continue;
         }
         instance->idle = false;
-        instance->returnTicket = 0;
+        returns.Free(instance->pendingReturn);
         Transform& t = object->transform();
         t.SetParent(parent, false);
         t.SetLocalScale(original.transform().localScale());
@@ -84,7 +84,7 @@ void ObjectPool::Despawn(GameObject& object) {
         world.scene().Destroy(object);
         return;
     }
-    instance->returnTicket = 0;
+    returns.Free(instance->pendingReturn);
     if (instance->idle) {
         return;
     }
@@ -100,25 +100,27 @@ void ObjectPool::Despawn(GameObject& object) {
     object.SetActive(false);
 }
 
-void ObjectPool::Despawn(GameObject& object, float delaySeconds) {
+ObjectPool::ReturnHandle ObjectPool::Despawn(GameObject& object, float delaySeconds) {
     if (delaySeconds <= 0) {
         Despawn(object);
-        return;
+        return {};
     }
-    uint64_t ticket = 0; // 0: not ours, destroyed when due
-    if (Instance* instance = Find(object)) {
-        if (instance->idle) {
-            return;
-        }
-        ticket = nextTicket++;
-        instance->returnTicket = ticket;
+    Instance* instance = Find(object); // none: not ours, destroyed when due
+    if (instance != nullptr && instance->idle) {
+        return {};
     }
-    delayed.push_back({Ref<GameObject>(object), delaySeconds, ticket});
+    const ReturnHandle pending = returns.Add({Ref<GameObject>(object), delaySeconds});
+    returnOrder.push_back(pending);
+    if (instance != nullptr) {
+        returns.Free(instance->pendingReturn);
+        instance->pendingReturn = pending;
+    }
+    return pending;
 }
 
 void ObjectPool::CancelReturn(const GameObject& object) {
     if (Instance* instance = Find(object)) {
-        instance->returnTicket = 0;
+        returns.Free(instance->pendingReturn);
     }
 }
 
@@ -143,29 +145,33 @@ int ObjectPool::idleCount(const GameObject& original) const {
 }
 
 void ObjectPool::FrameStep() {
-    if (delayed.empty()) {
+    if (returnOrder.empty()) {
         return;
     }
     const float dt = world.time().deltaTime;
-    std::vector<DelayedReturn> due;
-    std::erase_if(delayed, [&](DelayedReturn& d) {
-        d.remaining -= dt;
-        if (d.remaining > 1e-6f) {
+    std::vector<ReturnHandle> due;
+    std::erase_if(returnOrder, [&](ReturnHandle pending) {
+        PendingReturn* r = returns.Resolve(pending);
+        if (r == nullptr) {
+            return true;
+        }
+        r->remaining -= dt;
+        if (r->remaining > 1e-6f) {
             return false;
         }
-        due.push_back(std::move(d));
+        due.push_back(pending);
         return true;
     });
-    // Returning deactivates, which may schedule more returns: hence the copy.
-    for (const DelayedReturn& d : due) {
-        GameObject* object = d.object.Get();
-        if (object == nullptr) {
+    // Returning deactivates, which may ask for, cancel or supersede returns,
+    // even those due now: each is looked up again when its turn comes.
+    for (ReturnHandle pending : due) {
+        const PendingReturn* r = returns.Resolve(pending);
+        if (r == nullptr) {
             continue;
         }
-        if (d.ticket == 0) {
-            Despawn(*object);
-        } else if (Instance* instance = Find(*object);
-                   instance != nullptr && instance->returnTicket == d.ticket) {
+        GameObject* object = r->object.Get();
+        returns.Free(pending);
+        if (object != nullptr) {
             Despawn(*object);
         }
     }
@@ -178,7 +184,8 @@ void ObjectPool::DropDeadInstances() {
 void ObjectPool::SceneUnloading() {
     bins.clear();
     instances.clear();
-    delayed.clear();
+    returns.Clear();
+    returnOrder.clear();
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Service.h"
+#include "engine/core/SlotTable.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -15,7 +16,12 @@
 namespace engine {
 
 class ObjectPool : public Service {
+    struct PendingReturn;
+
 public:
+    // A delayed return still to come.
+    using ReturnHandle = Handle<PendingReturn>;
+
     explicit ObjectPool(World& world) : Service(world) {}
 
     // The template may be an object of the scene or a template root from
@@ -37,12 +43,16 @@ public:
     // pool did not make is destroyed.
     void Despawn(GameObject& object);
     // Back to the pool after `delaySeconds` of game time, unless it is
-    // returned or spawned again before then.
-    void Despawn(GameObject& object, float delaySeconds);
+    // returned, spawned again or given another delay before then.
+    ReturnHandle Despawn(GameObject& object, float delaySeconds);
     // Forgets a pending delayed return: the object stays out until returned again.
     void CancelReturn(const GameObject& object);
     void Despawn(const Component& c) { Despawn(c.gameObject()); }
-    void Despawn(const Component& c, float delaySeconds) { Despawn(c.gameObject(), delaySeconds); }
+    ReturnHandle Despawn(const Component& c, float delaySeconds) {
+        return Despawn(c.gameObject(), delaySeconds);
+    }
+    // Asked for and neither due, cancelled nor superseded yet.
+    bool ReturnPending(ReturnHandle pending) const { return returns.Alive(pending); }
 
     // Makes instances until `count` wait, inactive, for this template.
     void Prewarm(const GameObject& original, int count);
@@ -60,16 +70,15 @@ private:
         Ref<GameObject> object;
         const GameObject* original = nullptr;
         bool idle = false;
-        uint64_t returnTicket = 0; // the pending delayed return, 0: none
+        ReturnHandle pendingReturn;
     };
     struct Bin {
         Ref<GameObject> original;
         std::vector<Ref<GameObject>> idle;
     };
-    struct DelayedReturn {
+    struct PendingReturn {
         Ref<GameObject> object;
-        float remaining;
-        uint64_t ticket;
+        float remaining = 0;
     };
 
     Bin& BinFor(const GameObject& original);
@@ -79,8 +88,8 @@ private:
 
     std::unordered_map<const GameObject*, Bin> bins;
     std::unordered_map<const GameObject*, Instance> instances;
-    std::vector<DelayedReturn> delayed;
-    uint64_t nextTicket = 1;
+    SlotTable<PendingReturn, PendingReturn> returns;
+    std::vector<ReturnHandle> returnOrder; // due in the order they were asked for
     size_t sweepAt = 64;
 };
 
