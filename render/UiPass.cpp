@@ -220,9 +220,19 @@ void UiPass::DrawText(const engine::Text& text, const Space& space) {
             RectQuad(space, r.min + g.min + offset, g.max - g.min, s, tex, Texels::Coverage);
         }
     };
-    // Light labels get a soft drop shadow so they read over the bright map.
+    // Light labels get a soft drop shadow so they read over the bright map;
+    // on the map itself (pads, floats over the player) a dark outline, since
+    // they lie on pale floors and grass.
     float luma = glm::dot(glm::vec3(color), glm::vec3(0.3f, 0.59f, 0.11f));
-    if (luma > 0.6f) {
+    if (luma > 0.6f && !space.screen) {
+        const float w = fontUnits * 0.06f;
+        const glm::vec4 edge{0.1f, 0.12f, 0.2f, color.a * 0.9f};
+        for (const glm::vec2 d :
+             {glm::vec2{1, 0}, glm::vec2{-1, 0}, glm::vec2{0, 1}, glm::vec2{0, -1}, glm::vec2{0.7f, 0.7f},
+              glm::vec2{-0.7f, 0.7f}, glm::vec2{0.7f, -0.7f}, glm::vec2{-0.7f, -0.7f}}) {
+            emit(d * w, edge);
+        }
+    } else if (luma > 0.6f) {
         emit({0, -fontUnits * 0.06f}, {0.1f, 0.12f, 0.2f, color.a * 0.45f});
     }
     emit({0, 0}, color);
