@@ -165,6 +165,17 @@ test("a touch drag on the joystick walks the player", async (t) => {
     const moved = await dump(page);
     const [dx, , dz] = moved.playerPosition.map((v, i) => v - before.playerPosition[i]);
     assert.ok(Math.hypot(dx, dz) > 1, `moved ${Math.hypot(dx, dz)} m`);
+    // That first touch started the sound: a second of frames in real time is heard.
+    await page.waitForFunction(() => window.millsteadPage.sound.context?.state === "running");
+    await page.evaluate(async () => {
+        const end = performance.now() + 1000;
+        while (performance.now() < end) {
+            window.millsteadPage.frame(1 / 60);
+            await new Promise((r) => setTimeout(r, 16));
+        }
+    });
+    const sound = await page.evaluate(() => ({ ...window.millsteadPage.sound.stats, posted: window.millsteadPage.sound.posted }));
+    assert.ok(sound.posted > 0 && sound.played > 0, JSON.stringify(sound));
 });
 
 test("a tap on the reward window's button claims the reward", async (t) => {
@@ -275,12 +286,26 @@ test("a stored database that is not one gets the desktop's start failure, and is
     assert.equal(still, "not a database at all");
 });
 
-test("the page is an installable app", async (t) => {
-    const { page, url } = await freshPage(t);
-    await page.goto(url);
+test("the page is an installable app and starts offline once installed", async (t) => {
+    const own = await serve(webDir);
+    const page = await browser.context.newPage();
+    t.after(async () => {
+        await page.close();
+        await own.close();
+    });
+    await page.goto(own.url);
     await page.waitForFunction(() => window.millsteadPage?.firstFrameAt !== null);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller) {
+            await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+        }
+    });
     const cdp = await page.context().newCDPSession(page);
     const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
     assert.deepEqual(installabilityErrors, []);
+    await own.close();
+    await page.reload();
+    await page.waitForFunction(() => window.millsteadPage?.firstFrameAt !== null || window.millsteadPage?.failure);
+    assert.equal(await page.evaluate(() => window.millsteadPage.failure), null);
 });
