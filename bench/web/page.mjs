@@ -6,6 +6,8 @@
 //
 //   node bench/web/page.mjs [--web build/web] [--native build/release/app/millstead] [--seconds 5]
 //                           [--dpr N]   (the page's pixel-ratio cap, ?dpr=N)
+//                           [--settle S] (seconds of late game before measuring; the
+//                                         pixel-ratio governor acts in the first ~10)
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -13,11 +15,11 @@ import path from "node:path";
 import { createServer } from "../../web/tools/serve.mjs";
 import { launch } from "../../web/tests/harness.mjs";
 
-const options = { web: "build/web", native: "build/release/app/millstead", seconds: "5", dpr: "" };
+const options = { web: "build/web", native: "build/release/app/millstead", seconds: "5", dpr: "", settle: "2" };
 for (let i = 2; i < process.argv.length; i += 2) {
     const key = process.argv[i].replace(/^--/, "");
     if (!(key in options) || process.argv[i + 1] === undefined) {
-        console.error("usage: page.mjs [--web DIR] [--native MILLSTEAD] [--seconds S] [--dpr N]");
+        console.error("usage: page.mjs [--web DIR] [--native MILLSTEAD] [--seconds S] [--dpr N] [--settle S]");
         process.exit(2);
     }
     options[key] = process.argv[i + 1];
@@ -86,7 +88,7 @@ try {
         });
         await page.reload();
         await firstFrame(page);
-        await page.waitForTimeout(2000); // past the start
+        await page.waitForTimeout(Number(options.settle) * 1000); // past the start
         // Time spent in the game's frame call (the wasm frame and issuing its GL
         // calls) beside the whole frame interval, which adds the rasterizer.
         await page.evaluate(() => {

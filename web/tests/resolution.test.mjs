@@ -20,19 +20,21 @@ test("the pixel ratio goes down step by step while frames are slow, never below 
         // start ratio, fps, seconds, ratios chosen
         [2.625, 60, 30, []],
         [2.625, 29, 30, []],
-        [2.625, 20, 4, []], // still settling after the start
-        [2.625, 20, 30, [2.1, 1.68, 1.344, 1.075, 1]],
+        [2.625, 20, 6, []], // settling after the start, then one slow window
+        [2.625, 20, 40, [2.1, 1.68, 1.344, 1.075, 1]],
         [1, 10, 30, []],
     ];
     for (const [ratio, fps, seconds, want] of cases) {
         assert.deepEqual(run(new PixelRatioGovernor(ratio), fps, seconds), want, `${ratio} at ${fps} fps`);
     }
     const governor = new PixelRatioGovernor(2.625);
-    assert.deepEqual(run(governor, 20, 6), [2.1]);
-    assert.deepEqual(run(governor, 60, 30, 6000), []);
+    assert.deepEqual(run(governor, 20, 8), [2.1]);
+    assert.deepEqual(run(governor, 60, 30, 8000), []);
 });
 
-test("a stall while the page was away does not count", () => {
+test("one slow window alone, or a stall while the page was away, does not count", () => {
+    const hitch = new PixelRatioGovernor(2.625);
+    assert.deepEqual([...run(hitch, 60, 5), ...run(hitch, 10, 2, 5000), ...run(hitch, 60, 20, 7000)], []);
     const governor = new PixelRatioGovernor(2.625);
     run(governor, 60, 10);
     governor.restart(10000);
