@@ -168,6 +168,67 @@ void House(Canvas& c) {
     c.Outlined([&](vec2 p) { return Polygon(p, roof); }, Hex(0xd2523a), Ink, 0.03f);
 }
 
+// A paddle wheel standing in blue water.
+void WaterWheel(Canvas& c) {
+    const vec2 o(0.5f, 0.56f);
+    c.Outlined([&](vec2 p) { return std::abs(Circle(p, o, 0.3f)) - 0.05f; }, Hex(0xa0612d), Ink, 0.025f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4;
+        const vec2 d(std::cos(a), std::sin(a));
+        c.Outlined([&](vec2 p) { return Segment(p, o + d * 0.08f, o + d * 0.38f, 0.035f); }, Hex(0xc07b3e),
+                   Ink, 0.02f);
+    }
+    c.Fill([&](vec2 p) { return Circle(p, o, 0.07f); }, Ink);
+    c.Outlined(
+        [](vec2 p) {
+            return Box(p, {0.5f, 0.14f}, {0.42f, 0.09f}, 0.04f);
+        },
+        Hex(0x4f9dde), Hex(0x2a5f91), 0.02f);
+}
+
+// Four sails on a white tower.
+void WindSails(Canvas& c) {
+    std::vector<vec2> tower{{0.36f, 0.08f}, {0.64f, 0.08f}, {0.57f, 0.56f}, {0.43f, 0.56f}};
+    c.Outlined([&](vec2 p) { return Polygon(p, tower); }, Hex(0xf2e3c4), Ink, 0.025f);
+    const vec2 hub(0.5f, 0.6f);
+    for (int i = 0; i < 4; ++i) {
+        const float a = 3.14159265f / 4 + static_cast<float>(i) * 3.14159265f / 2;
+        const vec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+        std::vector<vec2> sail{hub + d * 0.08f, hub + d * 0.4f, hub + d * 0.4f + n * 0.12f,
+                               hub + d * 0.12f + n * 0.12f};
+        c.Outlined([&](vec2 p) { return Polygon(p, sail); }, Hex(0xe8eef3), Ink, 0.02f);
+    }
+    c.Fill([&](vec2 p) { return Circle(p, hub, 0.05f); }, Ink);
+}
+
+// A stall with a striped awning and a coin on its counter.
+void Stall(Canvas& c) {
+    c.Outlined([](vec2 p) { return Box(p, {0.5f, 0.3f}, {0.36f, 0.2f}, 0.02f); }, Hex(0xc07b3e), Ink, 0.03f);
+    std::vector<vec2> awning{{0.08f, 0.56f}, {0.92f, 0.56f}, {0.82f, 0.82f}, {0.18f, 0.82f}};
+    c.Outlined([&](vec2 p) { return Polygon(p, awning); }, Hex(0xf4f1e8), Ink, 0.03f);
+    for (float x : {0.22f, 0.5f, 0.78f}) {
+        c.Fill([&](vec2 p) { return std::max(Polygon(p, awning), std::abs(p.x - x) - 0.07f); },
+               Hex(0xd2523a));
+    }
+    c.Outlined([](vec2 p) { return Circle(p, {0.5f, 0.32f}, 0.1f); }, Hex(0xf7b52c), Hex(0xb8760f), 0.02f);
+}
+
+// A cabin between up and down arrows.
+void Lift(Canvas& c) {
+    c.Outlined([](vec2 p) { return Box(p, {0.5f, 0.5f}, {0.2f, 0.26f}, 0.03f); }, Hex(0x8e97a3), Ink, 0.03f);
+    c.Fill([](vec2 p) { return Box(p, {0.5f, 0.5f}, {0.12f, 0.18f}, 0.02f); }, Hex(0xf2e3c4));
+    c.Outlined(
+        [](vec2 p) {
+            return Polygon(p, {{0.82f, 0.9f}, {0.94f, 0.7f}, {0.7f, 0.7f}});
+        },
+        Hex(0x6cc04a), Ink, 0.02f);
+    c.Outlined(
+        [](vec2 p) {
+            return Polygon(p, {{0.18f, 0.1f}, {0.06f, 0.3f}, {0.3f, 0.3f}});
+        },
+        Hex(0xef6f4f), Ink, 0.02f);
+}
+
 void Speaker(Canvas& c, bool on) {
     vec4 w(1);
     std::vector<vec2> body{{0.16f, 0.38f}, {0.32f, 0.38f}, {0.52f, 0.2f},
@@ -249,6 +310,19 @@ IconKind IconForSprite(std::string_view spriteName) {
     if (Has(s, {"energy", "bolt", "lightning", "power", "electric"})) {
         return IconKind::Energy;
     }
+    // Building kinds before the plain house.
+    if (Has(s, {"watermill", "water_mill"})) {
+        return IconKind::WaterMill;
+    }
+    if (Has(s, {"windmill", "wind_mill"})) {
+        return IconKind::WindMill;
+    }
+    if (Has(s, {"shop", "market", "exchange"})) {
+        return IconKind::Shop;
+    }
+    if (Has(s, {"elevator", "lift"})) {
+        return IconKind::Elevator;
+    }
     if (Has(s, {"build", "house", "home"})) {
         return IconKind::House;
     }
@@ -309,6 +383,18 @@ std::vector<unsigned char> PaintIcon(IconKind kind, int size, const Font* font, 
         break;
     case IconKind::House:
         House(c);
+        break;
+    case IconKind::WaterMill:
+        WaterWheel(c);
+        break;
+    case IconKind::WindMill:
+        WindSails(c);
+        break;
+    case IconKind::Shop:
+        Stall(c);
+        break;
+    case IconKind::Elevator:
+        Lift(c);
         break;
     case IconKind::Arrow:
         c.Fill(

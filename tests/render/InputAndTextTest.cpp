@@ -131,19 +131,28 @@ TEST_F(Layout, BakedSizesStayCrisp) {
 TEST(Icons, SpriteNamesPickTheirArt) {
     using render::IconKind;
     const std::pair<const char*, IconKind> cases[] = {
-        {"icon_money", IconKind::Coin},           {"Wood", IconKind::Wood},
-        {"stone_icon", IconKind::Stone},          {"energy", IconKind::Energy},
-        {"sound_off", IconKind::SoundOff},        {"SoundOn", IconKind::SoundOn},
-        {"haptic_disabled", IconKind::HapticOff}, {"guide_arrow", IconKind::Arrow},
-        {"icon_build", IconKind::House},          {"whatever", IconKind::Badge},
+        {"icon_money", IconKind::Coin},
+        {"Wood", IconKind::Wood},
+        {"stone_icon", IconKind::Stone},
+        {"energy", IconKind::Energy},
+        {"sound_off", IconKind::SoundOff},
+        {"SoundOn", IconKind::SoundOn},
+        {"haptic_disabled", IconKind::HapticOff},
+        {"guide_arrow", IconKind::Arrow},
+        {"icon_build", IconKind::House},
+        {"whatever", IconKind::Badge},
+        {"icon_watermill", IconKind::WaterMill},
+        {"icon_windmill", IconKind::WindMill},
+        {"icon_shop", IconKind::Shop},
+        {"icon_elevator", IconKind::Elevator},
     };
     for (auto [name, kind] : cases) {
         EXPECT_EQ(render::IconForSprite(name), kind) << name;
     }
 }
 
-// The banner shows a mission's sprite: a build mission shows a building, a
-// resource mission the art of that resource, an upgrade the plus.
+// The banner shows a mission's sprite: a build mission shows its kind of
+// building, a resource mission the art of that resource, an upgrade the plus.
 TEST(Icons, EachShippedMissionShowsTheArtOfItsKind) {
     const char* dir = std::getenv("MILLSTEAD_CONTENT_DIR");
     ASSERT_NE(dir, nullptr);
@@ -156,7 +165,20 @@ TEST(Icons, EachShippedMissionShowsTheArtOfItsKind) {
         {"Money", IconKind::Coin}, {"Tree", IconKind::Wood}, {"Stone", IconKind::Stone}};
     for (const auto& m : missions) {
         std::string kind = m["generalMissionType"];
-        IconKind want = kind == "Build"     ? IconKind::House
+        const std::string object = m.value("objectType", "");
+        const auto building = [&object] {
+            const std::pair<const char*, IconKind> kinds[] = {
+                {"WaterMill", IconKind::WaterMill}, {"WindMill", IconKind::WindMill},
+                {"Exchange", IconKind::Shop},       {"Elevator", IconKind::Elevator},
+                {"PlayerUpgrade", IconKind::Plus},  {"Income", IconKind::House}};
+            for (auto [prefix, art] : kinds) {
+                if (object.rfind(prefix, 0) == 0) {
+                    return art;
+                }
+            }
+            return IconKind::Badge;
+        };
+        IconKind want = kind == "Build"     ? building()
                         : kind == "Upgrade" ? IconKind::Plus
                                             : resourceArt.at(m["resourceType"]);
         EXPECT_EQ(render::IconForSprite(m["sprite"].get<std::string>()), want) << m["description"];
@@ -165,8 +187,10 @@ TEST(Icons, EachShippedMissionShowsTheArtOfItsKind) {
 
 TEST(Icons, PaintedIconsAreOpaqueInTheMiddleAndClearAtTheCorner) {
     render::Font bold{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-    for (auto kind : {render::IconKind::Coin, render::IconKind::Wood, render::IconKind::Stone,
-                      render::IconKind::Energy, render::IconKind::House, render::IconKind::Badge}) {
+    for (auto kind :
+         {render::IconKind::Coin, render::IconKind::Wood, render::IconKind::Stone, render::IconKind::Energy,
+          render::IconKind::House, render::IconKind::WaterMill, render::IconKind::WindMill,
+          render::IconKind::Shop, render::IconKind::Elevator, render::IconKind::Badge}) {
         std::vector<unsigned char> px = render::PaintIcon(kind, 64, &bold, "x");
         ASSERT_EQ(px.size(), 64u * 64u * 4u);
         EXPECT_EQ(px[3], 0) << "corner is transparent";
