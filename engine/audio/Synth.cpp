@@ -90,6 +90,31 @@ private:
     Noise* noiseSource = nullptr;
 };
 
+// sin(2 pi cycles) from a table: the tones' two sines a sample were a third
+// of the start-up's synthesis, and the table's error lies some 130 dB down.
+constexpr size_t SineSize = 4096;
+
+const std::vector<double>& SineTable() {
+    static const std::vector<double> table = [] {
+        std::vector<double> t(SineSize + 1);
+        for (size_t i = 0; i <= SineSize; ++i) {
+            t[i] = std::sin(TwoPi * double(i) / SineSize);
+        }
+        return t;
+    }();
+    return table;
+}
+
+inline double SineOfCycles(const std::vector<double>& table, double cycles) {
+    // The whole turns off without a call to floor (the phase may be negative under FM).
+    const auto whole = static_cast<int64_t>(cycles);
+    double fraction = cycles - static_cast<double>(whole);
+    fraction += fraction < 0 ? 1 : 0;
+    const double at = fraction * SineSize;
+    const size_t i = std::min(static_cast<size_t>(at), SineSize - 1);
+    return table[i] + (table[i + 1] - table[i]) * (at - double(i));
+}
+
 // Chamberlin state-variable filter: low, band and high pass from one state.
 class StateVariable {
 public:
@@ -147,6 +172,7 @@ void RenderLayer(const SoundLayer& l, double pitch, double period, const Target&
     const size_t release =
         std::max<size_t>(1, std::min(count / 2, static_cast<size_t>(l.release * sampleRate)));
     StateVariable filter;
+    const std::vector<double>& sine = SineTable();
     Wobble wobble(l.wobbleRate, sampleRate / static_cast<int>(ControlRate), period, noise);
     double carrier = 0, modulator = 0;
     // The string of a pluck: one period of noise, softened by damping.
@@ -194,9 +220,9 @@ void RenderLayer(const SoundLayer& l, double pitch, double period, const Target&
         case SoundSource::Tone:
             carrier += freq / sampleRate;
             modulator += freq * l.fmRatio / sampleRate;
-            carrier -= std::floor(carrier);
-            modulator -= std::floor(modulator);
-            x = std::sin(TwoPi * carrier + l.fmIndex * env * std::sin(TwoPi * modulator));
+            carrier -= carrier >= 1 ? std::floor(carrier) : 0;
+            modulator -= modulator >= 1 ? std::floor(modulator) : 0;
+            x = SineOfCycles(sine, carrier + l.fmIndex * env * SineOfCycles(sine, modulator) / TwoPi);
             break;
         case SoundSource::Pluck: {
             const size_t next = (stringAt + 1) % string.size();
