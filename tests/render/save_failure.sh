@@ -10,6 +10,10 @@ for tool in xvfb-run unshare mount dd; do
         exit 77
     fi
 done
+if ! unshare -m true 2>/dev/null; then
+    echo "save_failure: no mount namespace for this user; skipped"
+    exit 77
+fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/fs"
