@@ -338,11 +338,10 @@ void MissionSystem::Subscribe() {
 
 void MissionSystem::Unsubscribe() {
     _subscribed = false;
-    if (PlayerComponent* playerComponent = game->playerComponent.Get();
-        playerComponent != nullptr && listener != 0) {
+    if (PlayerComponent* playerComponent = game->playerComponent.Get(); playerComponent != nullptr) {
         playerComponent->OnMissionProgression.RemoveListener(listener);
     }
-    listener = 0;
+    listener = {};
 }
 
 engine::Transform* MissionSystem::Tagged(const std::string& tag, const char* what) const {

@@ -56,7 +56,7 @@ private:
     const MissionObject* _mission = nullptr;
     bool _subscribed = false;
     bool _opened = false;
-    engine::ListenerId listener = 0;
+    engine::ListenerId listener;
     // Bumped on each take-up, so a tour that outlives its mission does not
     // steer the next one.
     int tourCount = 0;

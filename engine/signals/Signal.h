@@ -15,6 +15,8 @@
 // A listener bound to an owner token is skipped (and dropped) once its owner
 // has expired. An exception thrown by a listener ends the dispatch and passes
 // to the dispatcher; the signal stays consistent. Single-threaded (main thread).
+#include "engine/core/SlotTable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -24,7 +26,9 @@
 
 namespace engine {
 
-using ListenerId = std::uint64_t; // 0 is never a valid id
+struct Listener;
+// One listener of one signal; gone once removed (or its owner seen expired).
+using ListenerId = Handle<Listener>;
 
 class SignalBase {
 public:
@@ -37,10 +41,9 @@ public:
     virtual std::size_t ListenerCount() const = 0;
 
 protected:
-    static ListenerId NextId() { return ++lastId; }
-
-private:
-    static inline ListenerId lastId = 0;
+    // Every signal's listeners in one table, so an id names a listener of
+    // one signal only; each records the signal it belongs to.
+    static SlotTable<Listener, const SignalBase*>& Listeners();
 };
 
 template <class... Args> class Signal : public SignalBase {
@@ -48,6 +51,13 @@ template <class... Args> class Signal : public SignalBase {
 
 public:
     using Callback = std::function<void(Args...)>;
+
+    Signal() = default;
+    ~Signal() override {
+        for (const auto& entry : listeners) {
+            Listeners().Free(entry.id);
+        }
+    }
 
     ListenerId AddListener(Callback callback) { return Add(std::move(callback), {}, false); }
 
@@ -57,8 +67,17 @@ public:
         return Add(std::move(callback), std::move(owner), true);
     }
 
+    // Added to this signal and not removed since.
+    bool HasListener(ListenerId id) const {
+        const SignalBase* const* signal = Listeners().Resolve(id);
+        return signal != nullptr && *signal == this;
+    }
+
     // True when the listener existed. Safe during a dispatch.
     bool RemoveListener(ListenerId id) {
+        if (!HasListener(id)) {
+            return false;
+        }
         for (auto& entry : listeners) {
             if (entry.id == id && !entry.removed) {
                 MarkRemoved(entry);
@@ -107,7 +126,7 @@ public:
 
 private:
     struct Entry {
-        ListenerId id = 0;
+        ListenerId id;
         Callback callback;
         std::weak_ptr<const void> owner;
         bool hasOwner = false;
@@ -124,10 +143,10 @@ private:
     };
 
     ListenerId Add(Callback callback, std::weak_ptr<const void> owner, bool hasOwner) {
-        const ListenerId id = NextId();
         if (!callback) {
-            return id; // an empty callback would only throw; nothing to call
+            return {}; // an empty callback would only throw; nothing to call
         }
+        const ListenerId id = Listeners().Add(this);
         listeners.push_back(Entry{id, std::move(callback), std::move(owner), hasOwner, false});
         return id;
     }
@@ -136,6 +155,7 @@ private:
         // The callback is kept until compaction: it may be the one running.
         entry.removed = true;
         ++removedCount;
+        Listeners().Free(entry.id);
     }
 
     void CompactIfIdle() {

@@ -13,6 +13,12 @@ std::unordered_map<std::type_index, std::unique_ptr<SignalBase>>& Instances() {
 
 } // namespace
 
+SlotTable<Listener, const SignalBase*>& SignalBase::Listeners() {
+    // Never destroyed, like the instances: signals may outlive static destruction.
+    static auto* table = new SlotTable<Listener, const SignalBase*>();
+    return *table;
+}
+
 std::unique_ptr<SignalBase>& SignalHub::Slot(std::type_index type) {
     return Instances()[type];
 }

@@ -96,10 +96,10 @@ void TutorialSystem::CompleteStep() {
 }
 
 void TutorialSystem::ExitStep() {
-    if (TutorialStep* step = CurrentStep(); step != nullptr && completeListener != 0) {
+    if (TutorialStep* step = CurrentStep(); step != nullptr) {
         step->CompleteEvent.RemoveListener(completeListener);
     }
-    completeListener = 0;
+    completeListener = {};
     shouldUpdate = false;
 }
 

@@ -45,7 +45,7 @@ private:
     int stepIndex = 0;
     std::unique_ptr<TutorialDataController> dataController;
     bool shouldUpdate = false;
-    engine::ListenerId completeListener = 0;
+    engine::ListenerId completeListener;
 };
 
 } // namespace Snippets::Tutorial

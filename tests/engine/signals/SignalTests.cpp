@@ -141,10 +141,10 @@ TEST_F(Signals, RemoveListener) {
     int b = 0;
     const engine::ListenerId idA = signal.AddListener([&] { ++a; });
     signal.AddListener([&] { ++b; });
-    EXPECT_NE(idA, 0u);
+    EXPECT_NE(idA, engine::ListenerId{});
     EXPECT_TRUE(signal.RemoveListener(idA));
     EXPECT_FALSE(signal.RemoveListener(idA));
-    EXPECT_FALSE(signal.RemoveListener(12345678));
+    EXPECT_FALSE(signal.RemoveListener(engine::ListenerId{12345678, 1}));
     signal.Dispatch();
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 1);
@@ -154,8 +154,8 @@ TEST_F(Signals, RemoveListener) {
 TEST_F(Signals, RemovalDuringDispatch) {
     auto& signal = engine::SignalHub::Get<PingSignal>();
     std::vector<std::string> order;
-    engine::ListenerId self = 0;
-    engine::ListenerId later = 0;
+    engine::ListenerId self;
+    engine::ListenerId later;
     self = signal.AddListener([&] {
         order.push_back("self");
         signal.RemoveListener(self);  // removes itself while running
@@ -225,7 +225,7 @@ TEST_F(Signals, ExceptionFromAListenerPropagatesAndLeavesTheSignalUsable) {
     auto& signal = engine::SignalHub::Get<PingSignal>();
     int after = 0;
     bool throwOnce = true;
-    engine::ListenerId removable = 0;
+    engine::ListenerId removable;
     signal.AddListener([&] {
         if (throwOnce) {
             throwOnce = false;
