@@ -178,6 +178,40 @@ test("a touch drag on the joystick walks the player", async (t) => {
     assert.ok(sound.posted > 0 && sound.played > 0, JSON.stringify(sound));
 });
 
+test("on a desktop browser the keys steer and a mouse drag does too", async (t) => {
+    const desktop = await launch({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+    t.after(() => desktop.close());
+    const { page, url } = await freshPage(t, desktop.context);
+    await openGame(page, url);
+    let state = await dump(page);
+    for (let i = 0; i < 40 && !state.game?.canMove; ++i) {
+        await step(page, 30, DT);
+        state = await dump(page);
+    }
+    const walked = async (move) => {
+        const from = (await dump(page)).playerPosition;
+        await move();
+        const to = (await dump(page)).playerPosition;
+        return Math.hypot(to[0] - from[0], to[2] - from[2]);
+    };
+    const byKey = await walked(async () => {
+        await page.keyboard.down("KeyW");
+        await step(page, 60, DT);
+        await page.keyboard.up("KeyW");
+        await step(page, 3, DT);
+    });
+    const byMouse = await walked(async () => {
+        await page.mouse.move(180, 500);
+        await page.mouse.down();
+        await step(page, 3, DT);
+        await page.mouse.move(180, 420);
+        await step(page, 60, DT);
+        await page.mouse.up();
+        await step(page, 3, DT);
+    });
+    assert.ok(byKey > 1 && byMouse > 1, `W: ${byKey} m, mouse drag: ${byMouse} m`);
+});
+
 test("a tap on the reward window's button claims the reward", async (t) => {
     const { page, url } = await freshPage(t, (await smallScreen(t)).context);
     await openGame(page, url);
