@@ -64,9 +64,9 @@ export async function launch(device = PHONE) {
         "--disable-renderer-backgrounding",
         "--mute-audio",
     ];
-    if (process.getuid?.() === 0) {
-        args.push("--no-sandbox"); // chromium refuses to start as root otherwise
-    }
+    // Chromium refuses to start as root with its sandbox, and containers often
+    // lack the namespaces it needs; these runs only load our own local page.
+    args.push("--no-sandbox");
     const { chromium } = await import("playwright-core");
     const context = await chromium.launchPersistentContext(userDataDir, {
         executablePath,
