@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "interface/BrindleHelper.h"
+#include "model/ConfigMath.h"
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/GameSignals.h"
@@ -111,7 +112,24 @@ void PlayerUpgradeSystem::UpdateWindow() {
         engine::Required(row.PriceText(), name + "PriceText").SetText(std::to_string(config.GetPrice(level)));
         engine::Required(row.MaxObject(), name + "MaxObject").SetActive(level >= config.MaxLevel - 1);
         row.SetCanBuyStatus(CheckCanBuy(row.Type(), false));
+        if (engine::Text* effect = row.EffectText()) {
+            effect->SetText(EffectText(config, level));
+        }
     }
+}
+
+// The row's promise in the player's words: what the level holds now and what the next one gives.
+std::string PlayerUpgradeSystem::EffectText(const UpgradeConfig& config, int level) {
+    const std::string what = config.Type == EUpgradeType::PlayerSpeed ? "speed " : "carry ";
+    const auto value = [&config](int at) {
+        const float v = config.GetValue(at);
+        return config.Type == EUpgradeType::PlayerSpeed ? config_math::FloatText(v)
+                                                        : std::to_string(static_cast<int>(v));
+    };
+    if (level >= config.MaxLevel - 1) {
+        return what + value(level) + " (top level)";
+    }
+    return what + value(level) + ", next " + value(level + 1);
 }
 
 bool PlayerUpgradeSystem::CheckCanBuy(EUpgradeType type, bool needBuy) {

@@ -6,6 +6,7 @@
 #include "model/GameEnums.h"
 #include "progression/UpgradeUIScreen.h"
 
+#include <string>
 #include <vector>
 
 class PlayerUpgradeComponent;
@@ -30,6 +31,7 @@ private:
     void OpenUpgradesWindow();
     void HideUpgradesWindow();
     void UpdateWindow();
+    static std::string EffectText(const UpgradeConfig& config, int level);
     bool CheckCanBuy(EUpgradeType type, bool needBuy);
     void Buy(EUpgradeType type, int price);
     const UpgradeConfig& ConfigOf(EUpgradeType type) const;

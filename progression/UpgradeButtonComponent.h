@@ -21,6 +21,8 @@ public:
     EUpgradeType Type() const { return type; }
     engine::Slider* Slider() const { return slider.Get(); }
     engine::GameObject* MaxObject() const { return maxObject.Get(); }
+    // What the level gives now and next ("carry 10, next 15"); optional.
+    engine::Text* EffectText() const { return effectText.Get(); }
     const engine::Material* GrayMaterial() const { return grayMaterial; }
 
     // A disabled button ignores presses; every image of the button turns gray.
@@ -34,6 +36,7 @@ public:
         f("Slider", &UpgradeButtonComponent::slider);
         f("MaxObject", &UpgradeButtonComponent::maxObject);
         f("GrayMaterial", &UpgradeButtonComponent::grayMaterial);
+        f("EffectText", &UpgradeButtonComponent::effectText);
     }
 
 private:
@@ -44,4 +47,5 @@ private:
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::GameObject> maxObject;
     const engine::Material* grayMaterial = nullptr;
+    engine::Ref<engine::Text> effectText;
 };

@@ -241,15 +241,21 @@ void UiPass::DrawText(const engine::Text& text, const Space& space) {
 void UiPass::DrawSlider(const engine::GameObject& object, const Space& space) {
     const auto* slider = object.GetComponent<engine::Slider>();
     const auto* rt = object.GetComponent<engine::RectTransform>();
-    if (slider == nullptr || rt == nullptr || object.GetComponentsInChildren<engine::Image>().size() > 0) {
-        return; // a slider with its own art draws that art
+    // An image on the slider itself is its back; images below it are its own
+    // art, which draws itself.
+    const bool ownBack = object.GetComponent<engine::Image>() != nullptr;
+    if (slider == nullptr || rt == nullptr ||
+        object.GetComponentsInChildren<engine::Image>().size() > (ownBack ? 1u : 0u)) {
+        return;
     }
     engine::ScreenRect r = rt->Rect();
     float radius = r.size.y * 0.5f;
-    QuadStyle back;
-    back.color = {0.12f, 0.14f, 0.22f, 0.55f};
-    back.cornerRadius = radius;
-    RectQuad(space, r.min, r.size, back, 0);
+    if (!ownBack) {
+        QuadStyle back;
+        back.color = {0.12f, 0.14f, 0.22f, 0.55f};
+        back.cornerRadius = radius;
+        RectQuad(space, r.min, r.size, back, 0);
+    }
     float t = slider->normalizedValue();
     if (t > 0) {
         QuadStyle fill;
