@@ -9,6 +9,7 @@
 #include "autoplay/ScreenReader.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -41,6 +42,14 @@ void Translate(const autoplay::BotInput& in, double time, engine::Vec2 screen, e
 }
 
 bool WriteRecord(const std::string& file, const InputScript& script, std::ostream& err) {
+    // The recording often goes beside the report, into a folder no one has made yet.
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::create_directories(folder, ec) && ec) {
+        err << "millstead: " << folder.string()
+            << ": cannot make the folder for the recorded input: " << ec.message() << "\n";
+        return false;
+    }
     std::ofstream out(file);
     out << "# millstead autoplay input: replay with --headless --input " << file << "\n";
     for (const InputEvent& e : script.events()) {
@@ -68,6 +77,7 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
 
     std::string failure;
     autoplay::Activity lastActivity = autoplay::Activity::Waiting;
+    std::string lastReason;
     double nextLook = 0;
     while (true) {
         const double time = world.time().unscaledTime;
@@ -76,7 +86,7 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
         if (time + 1e-9 >= nextLook) {
             nextLook = time + autoplay::Bot::LookEvery;
             const autoplay::Sight sight = reader.Read(world);
-            log.Observe(world, sight, lastActivity);
+            log.Observe(world, sight, lastActivity, lastReason);
             if (log.ChainFinished() ||
                 (options.untilMission && log.MissionIndex() >= *options.untilMission)) {
                 break;
@@ -92,6 +102,7 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
             }
             Translate(bot.Step(sight), time, world.screenSize(), stick, script);
             lastActivity = bot.CurrentActivity();
+            lastReason = bot.CurrentTask().reason;
         }
         if (world.quitRequested()) {
             failure = "the game quit";

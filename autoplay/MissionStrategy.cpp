@@ -21,11 +21,13 @@ std::string Name(EResourceType type) {
     return type == EResourceType::Money ? "money" : type == EResourceType::Tree ? "wood" : "stone";
 }
 
-Task Waiting(Activity activity, const std::string& what) {
+// `reason` groups the waits in the report; the text itself names the mission.
+Task Waiting(Activity activity, const std::string& what, const std::string& reason = {}) {
     Task t;
     t.kind = Task::Kind::Wait;
     t.activity = activity;
     t.what = what;
+    t.reason = reason.empty() ? what : reason;
     return t;
 }
 
@@ -35,6 +37,7 @@ Task Tapping(engine::Vec2 at, const std::string& what) {
     t.tapAt = at;
     t.activity = Activity::Waiting;
     t.what = what;
+    t.reason = "tapping a button";
     return t;
 }
 
@@ -117,10 +120,12 @@ Task MissionStrategy::Reach(const Sight& s, const Spot& spot, Activity activity,
             return Waiting(Activity::Riding, "riding the elevator to " + what);
         }
         if (!s.elevatorPad) {
-            return Waiting(Activity::Waiting, what + ", on the other level, with no working elevator");
+            return Waiting(Activity::Waiting, what + ", on the other level, with no working elevator",
+                           "no working elevator");
         }
         if (std::abs(s.elevatorPad->position.y - s.player.y) > OtherLevel) {
-            return Waiting(Activity::Waiting, what + ", with the elevator platform on the other level");
+            return Waiting(Activity::Waiting, what + ", with the elevator platform on the other level",
+                           "the elevator platform on the other level");
         }
         Task t;
         t.kind = Task::Kind::Visit;
@@ -159,7 +164,7 @@ Task MissionStrategy::Mine(const Sight& s, EResourceType resource, const std::st
     }
     const std::string what = "mining " + Name(resource) + " for " + forWhat;
     if (best == nullptr) {
-        return Waiting(Activity::Waiting, what + ": every place is cut down");
+        return Waiting(Activity::Waiting, what + ": every place is cut down", "every tree or stone cut down");
     }
     if (std::abs(best->position.y - s.player.y) > OtherLevel) {
         Spot spot;
@@ -204,7 +209,8 @@ Task MissionStrategy::Gather(const Sight& s, EResourceType resource, int wanted,
         if (s.exchanger) {
             return Sell(s);
         }
-        return Waiting(Activity::Waiting, forWhat + ": full of the wrong resource and no exchanger");
+        return Waiting(Activity::Waiting, forWhat + ": full of the wrong resource and no exchanger",
+                       "hands full of the wrong resource");
     }
     return Mine(s, resource, forWhat);
 }
@@ -235,7 +241,7 @@ Task MissionStrategy::CollectPile(const Sight& s, const IncomeSpot& income, cons
 // Waits beside the pile, not in it (a pile is taken on entering), and away
 // from trees and stones, which would fill the hands meanwhile.
 Task MissionStrategy::WaitBesidePile(const Sight& s, const IncomeSpot& income, const std::string& forWhat) {
-    Task t = Waiting(Activity::Waiting, "waiting for income for " + forWhat);
+    Task t = Waiting(Activity::Waiting, "waiting for income for " + forWhat, "waiting for income");
     t.kind = Task::Kind::Stand;
     float bestClearance = -1;
     const float out = std::max(income.halfSize.x, income.halfSize.y) + 1.5f;
@@ -272,7 +278,8 @@ Task MissionStrategy::Earn(const Sight& s, int wanted) {
     if (richest != nullptr) {
         return WaitBesidePile(s, *richest, forWhat);
     }
-    return Waiting(Activity::Waiting, "earning " + forWhat + ": no income building and no exchanger");
+    return Waiting(Activity::Waiting, "earning " + forWhat + ": no income building and no exchanger",
+                   "no income building");
 }
 
 // A money mission counts pickups, whatever each brings: every pile with a
@@ -282,7 +289,8 @@ Task MissionStrategy::PickUpPiles(const Sight& s) {
         "\"" + s.banner.text + "\" (" + std::to_string(s.banner.count - s.banner.value) + " to go)";
     const IncomeSpot* richest = RichestPile(s);
     if (richest == nullptr) {
-        return Waiting(Activity::Waiting, "collecting money for " + forWhat + ": no income building");
+        return Waiting(Activity::Waiting, "collecting money for " + forWhat + ": no income building",
+                       "no income building");
     }
     if (richest->pile > 0) {
         return CollectPile(s, *richest, forWhat);
@@ -319,7 +327,8 @@ Task MissionStrategy::Next(const Sight& s) {
         const engine::Vec3 near = s.arrowTarget.value_or(s.player);
         const Spot* zone = Nearest(s.zones, near);
         if (zone == nullptr) {
-            return Waiting(Activity::Waiting, "looking for the build zone of \"" + s.banner.text + "\"");
+            return Waiting(Activity::Waiting, "looking for the build zone of \"" + s.banner.text + "\"",
+                           "looking for the target");
         }
         const int left = zone->price - zone->paid;
         const std::string what =
@@ -343,8 +352,8 @@ Task MissionStrategy::Next(const Sight& s) {
         const engine::Vec3 near = s.arrowTarget.value_or(s.player);
         const Spot* pad = Nearest(s.millPads, near);
         if (pad == nullptr) {
-            return Waiting(Activity::Waiting,
-                           "looking for the mill to upgrade for \"" + s.banner.text + "\"");
+            return Waiting(Activity::Waiting, "looking for the mill to upgrade for \"" + s.banner.text + "\"",
+                           "looking for the target");
         }
         const std::string what = "upgrading " + EnumName(pad->object) + " for " + std::to_string(pad->price) +
                                  " " + Name(pad->resource);
@@ -366,14 +375,15 @@ Task MissionStrategy::Next(const Sight& s) {
         }
         if (s.Held(pad->resource) < pad->price) {
             return s.exchanger ? Sell(s)
-                               : Waiting(Activity::Waiting, what + ": hands full of the wrong resource");
+                               : Waiting(Activity::Waiting, what + ": hands full of the wrong resource",
+                                         "hands full of the wrong resource");
         }
         return Reach(s, *pad, Activity::Upgrading, what);
     }
     case MissionView::Kind::None:
         break;
     }
-    return Waiting(Activity::Waiting, "reading the mission \"" + s.banner.text + "\"");
+    return Waiting(Activity::Waiting, "reading the mission \"" + s.banner.text + "\"", "reading the mission");
 }
 
 } // namespace autoplay

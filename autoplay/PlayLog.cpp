@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "framework/Bootstrap.h"
+#include "model/GameData.h"
 #include "model/PlayerData.h"
 #include "progression/MissionObject.h"
 #include "progression/MissionSystem.h"
@@ -23,9 +24,27 @@ int HelpersBought(PlayerData& player) {
     return count;
 }
 
+// The money still to pay into the mission's build zone or mill pad, where that
+// price is in money; 0 otherwise.
+int MoneyNeeded(const MissionRecord& mission, const Sight& s) {
+    const std::vector<Spot>* spots = mission.general == EMissionType::Build     ? &s.zones
+                                     : mission.general == EMissionType::Upgrade ? &s.millPads
+                                                                                : nullptr;
+    if (spots == nullptr) {
+        return 0;
+    }
+    for (const Spot& spot : *spots) {
+        if (spot.object == mission.object && spot.resource == EResourceType::Money) {
+            return std::max(0, spot.price - spot.paid);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
-void PlayLog::Observe(engine::World& world, const Sight& s, Activity lastActivity) {
+void PlayLog::Observe(engine::World& world, const Sight& s, Activity lastActivity,
+                      const std::string& waitReason) {
     if (indexedLoad != world.loadCount()) {
         indexedLoad = world.loadCount();
         bootstrapRef = engine::Ref<Corvel::Bootstrap>(world.scene().FindObjectOfType<Corvel::Bootstrap>());
@@ -37,27 +56,64 @@ void PlayLog::Observe(engine::World& world, const Sight& s, Activity lastActivit
     if (player == nullptr || system == nullptr) {
         return;
     }
+    MissionRecord* current = !missions.empty() && !missions.back().end ? &missions.back() : nullptr;
     if (started) {
         const double dt = s.time - lastTime;
+        const auto activity = static_cast<size_t>(lastActivity);
         totals.time = s.time;
-        totals.split[static_cast<size_t>(lastActivity)] += dt;
+        totals.split[activity] += dt;
         totals.distance += glm::length(engine::Vec2{s.player.x - last.player.x, s.player.z - last.player.z});
         const int moneyChange = s.money - last.money;
         (moneyChange > 0 ? totals.moneyEarned : totals.moneySpent) += std::abs(moneyChange);
+        if (moneyChange > 0) {
+            Income& income = totals.income;
+            if (s.exchangeOpen || last.exchangeOpen) {
+                income.sales += moneyChange;
+            } else {
+                const long long reward = std::min<long long>(moneyChange, rewardOwed);
+                rewardOwed -= reward;
+                income.rewards += reward;
+                income.piles += moneyChange - reward;
+            }
+        }
         totals.woodMined += std::max(0, s.wood - last.wood);
         totals.stoneMined += std::max(0, s.stone - last.stone);
+        if (current != nullptr) {
+            current->split[activity] += dt;
+            if (lastActivity == Activity::Waiting) {
+                current->waits[waitReason.empty() ? "other" : waitReason] += dt;
+            }
+            const bool delivering = lastActivity == Activity::Paying || lastActivity == Activity::Upgrading ||
+                                    lastActivity == Activity::Selling;
+            if (delivering && minedSinceTrip) {
+                ++current->roundTrips;
+                minedSinceTrip = false;
+            }
+        }
+        minedSinceTrip = minedSinceTrip || lastActivity == Activity::Mining;
     }
     const int index = player->missionIndex;
     if (index != missionIndex) {
-        if (!missions.empty() && !missions.back().end) {
-            missions.back().end = s.time;
+        if (current != nullptr) {
+            current->end = s.time;
+            // A claim moves the index on; its coins land a moment later.
+            if (index > missionIndex) {
+                rewardOwed += current->reward;
+            }
         }
         missionIndex = index;
         const MissionObject* mission =
             system->missionsConfig != nullptr ? system->missionsConfig->GetMission(index) : nullptr;
         if (mission != nullptr) {
-            missions.push_back({index, mission->description, EnumName(mission->missionType), s.time,
-                                std::nullopt, mission->rewardCount});
+            MissionRecord record;
+            record.index = index;
+            record.text = mission->description;
+            record.kind = EnumName(mission->missionType);
+            record.start = s.time;
+            record.reward = mission->rewardCount;
+            record.general = mission->generalMissionType;
+            record.object = mission->objectType;
+            missions.push_back(std::move(record));
         }
     }
     finished = system->CurrentMission() == nullptr && !system->RewardOpen();
@@ -65,8 +121,23 @@ void PlayLog::Observe(engine::World& world, const Sight& s, Activity lastActivit
 
     const int second = static_cast<int>(std::floor(s.time + 1e-9));
     if (timeline.empty() || timeline.back().second < second) {
-        timeline.push_back(
-            {second, s.money, s.wood, s.stone, s.energy, s.capacity, index, totals.helpersBought});
+        TimelineRow row;
+        row.second = second;
+        row.money = s.money;
+        row.wood = s.wood;
+        row.stone = s.stone;
+        row.energy = s.energy;
+        row.capacity = s.capacity;
+        row.mission = index;
+        row.helpers = totals.helpersBought;
+        if (!missions.empty() && !missions.back().end) {
+            row.need = MoneyNeeded(missions.back(), s);
+        }
+        if (const Corvel::GameData* game = bootstrap->GameData()) {
+            row.demand = -game->spendEnergy;
+            row.supply = game->resultEnergy - game->spendEnergy;
+        }
+        timeline.push_back(row);
     }
     started = true;
     lastTime = s.time;

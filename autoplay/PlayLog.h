@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,19 @@ struct MissionRecord {
     double start = 0;
     std::optional<double> end;
     int reward = 0;
+    EMissionType general = EMissionType::GetResource;
+    EObjectType object = EObjectType::None;
+    std::array<double, ActivityCount> split{}; // seconds per Activity; sums to the duration
+    // Deliveries: a pay, upgrade or sale visit after mining since the last one.
+    int roundTrips = 0;
+    std::map<std::string, double> waits; // seconds waited, per reason
+};
+
+// Money earned, by where it came from. The log tells them apart by what it sees:
+// a gain while the exchange window is open is a sale, coins landing after a claim
+// are the reward, and every other gain is a pile's.
+struct Income {
+    long long piles = 0, rewards = 0, sales = 0;
 };
 
 struct TimelineRow {
@@ -37,6 +51,9 @@ struct TimelineRow {
     int capacity = 0;
     int mission = 0;
     int helpers = 0;
+    // Money still to pay for the mission's target, when it is priced in money.
+    int need = 0;
+    int supply = 0, demand = 0; // energy: the mills' output, the buildings' use
 };
 
 struct PlayTotals {
@@ -45,13 +62,16 @@ struct PlayTotals {
     long long woodMined = 0, stoneMined = 0;
     int helpersBought = 0;
     double distance = 0;
+    Income income;
     std::array<double, ActivityCount> split{}; // seconds per Activity
 };
 
 class PlayLog {
 public:
-    // Call once per frame before the frame runs, with what the bot did in the last one.
-    void Observe(engine::World& world, const Sight& sight, Activity lastActivity);
+    // Call once per look before the frame runs, with what the bot did since the last
+    // one and, while it waited, why.
+    void Observe(engine::World& world, const Sight& sight, Activity lastActivity,
+                 const std::string& waitReason = {});
 
     // Missions claimed since the chain began (the saved mission index).
     int MissionIndex() const { return missionIndex; }
@@ -72,6 +92,8 @@ private:
     double lastTime = 0;
     Sight last;
     int indexedLoad = -1;
+    long long rewardOwed = 0; // claimed, its coins still flying
+    bool minedSinceTrip = false;
     engine::Ref<Corvel::Bootstrap> bootstrapRef;
     engine::Ref<MissionSystem> missionsRef;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,6 +48,31 @@ std::string Fixed(double v, int digits = 1) {
 }
 
 constexpr int PlotWidth = 900;
+
+// A generous guess at a sans-serif label's width, so that nothing is cut off.
+double TextWidth(const std::string& text, int fontSize) {
+    return static_cast<double>(text.size()) * fontSize * 0.62;
+}
+
+constexpr std::array<const char*, ActivityCount> ActivityColours{
+    "#4a90d9", "#8b5a2b", "#5cb85c", "#c9a227", "#9b59b6", "#e67e22", "#16a085", "#95a5a6", "#d9534f"};
+
+double Duration(const MissionRecord& m, const PlayLog& log) {
+    return m.end.value_or(log.Totals().time) - m.start;
+}
+
+std::string MissionLabel(const MissionRecord& m) {
+    return std::to_string(m.index + 1) + ". " + m.text;
+}
+
+// Left room for the widest mission label.
+int LabelWidth(const PlayLog& log, int fontSize) {
+    double widest = 100;
+    for (const MissionRecord& m : log.Missions()) {
+        widest = std::max(widest, TextWidth(MissionLabel(m), fontSize));
+    }
+    return static_cast<int>(std::ceil(widest)) + 10;
+}
 constexpr int PlotHeight = 220;
 constexpr int Margin = 40;
 
@@ -85,15 +111,15 @@ std::string LinePlot(const std::string& title, const std::vector<Series>& series
         svg << "<text x=\"" << x(minute * 60) - 6 << "\" y=\"" << PlotHeight - Margin + 16
             << "\" font-size=\"11\">" << minute << "m</text>\n";
     }
-    int legend = 0;
+    double legend = Margin + 10;
     for (const Series& s : series) {
         svg << "<polyline fill=\"none\" stroke=\"" << s.colour << "\" stroke-width=\"1.5\" points=\"";
         for (const auto& [t, v] : s.points) {
             svg << Fixed(x(t)) << ',' << Fixed(y(v)) << ' ';
         }
-        svg << "\"/>\n<text x=\"" << Margin + 10 + legend * 110 << "\" y=\"14\" font-size=\"12\" fill=\""
-            << s.colour << "\">" << Escape(s.name) << "</text>\n";
-        ++legend;
+        svg << "\"/>\n<text x=\"" << Fixed(legend) << "\" y=\"14\" font-size=\"12\" fill=\"" << s.colour
+            << "\">" << Escape(s.name) << "</text>\n";
+        legend += TextWidth(s.name, 12) + 20;
     }
     svg << "</svg>\n";
     return svg.str();
@@ -102,21 +128,23 @@ std::string LinePlot(const std::string& title, const std::vector<Series>& series
 std::string MissionBars(const PlayLog& log, double tMax) {
     const auto& missions = log.Missions();
     const int rowHeight = 18;
-    const int labelWidth = 260;
+    const int labelWidth = LabelWidth(log, 11);
+    const int width = std::max(PlotWidth, labelWidth + 400);
     const int height = static_cast<int>(missions.size()) * rowHeight + 30;
     tMax = std::max(tMax, 1.0);
-    auto x = [&](double t) { return labelWidth + t / tMax * (PlotWidth - labelWidth - 10); };
+    // Room at the right for the duration after the last bar.
+    auto x = [&](double t) { return labelWidth + t / tMax * (width - labelWidth - 50); };
     std::ostringstream svg;
-    svg << "<h2>Missions on the time axis</h2>\n<svg width=\"" << PlotWidth << "\" height=\"" << height
-        << "\" viewBox=\"0 0 " << PlotWidth << ' ' << height << "\">\n";
+    svg << "<h2>Missions on the time axis</h2>\n<svg width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n";
     int row = 0;
     for (const MissionRecord& m : missions) {
-        const double end = m.end.value_or(log.Totals().time);
-        const double duration = end - m.start;
+        const double duration = Duration(m, log);
+        const double end = m.start + duration;
         const char* colour = duration > 240 ? "#d9534f" : duration > 120 ? "#f0ad4e" : "#5cb85c";
         const int top = row * rowHeight + 4;
-        svg << "<text x=\"4\" y=\"" << top + 12 << "\" font-size=\"11\">" << m.index + 1 << ". "
-            << Escape(m.text) << "</text>\n";
+        svg << "<text x=\"4\" y=\"" << top + 12 << "\" font-size=\"11\">" << Escape(MissionLabel(m))
+            << "</text>\n";
         svg << "<rect x=\"" << Fixed(x(m.start)) << "\" y=\"" << top << "\" width=\""
             << Fixed(std::max(1.0, x(end) - x(m.start))) << "\" height=\"" << rowHeight - 4 << "\" fill=\""
             << colour << "\"><title>" << Escape(m.text) << ": " << Fixed(duration) << " s</title></rect>\n";
@@ -126,6 +154,103 @@ std::string MissionBars(const PlayLog& log, double tMax) {
     }
     svg << "</svg>\n";
     return svg.str();
+}
+
+// Each mission's duration split by what the bot was doing, stacked; its trips beside it.
+std::string MissionSplits(const PlayLog& log) {
+    const auto& missions = log.Missions();
+    const int rowHeight = 18;
+    const int labelWidth = LabelWidth(log, 11);
+    const int width = std::max(PlotWidth, labelWidth + 400);
+    const int barsWidth = width - labelWidth - 130;
+    const int height = static_cast<int>(missions.size()) * rowHeight + 40;
+    double longest = 1;
+    for (const MissionRecord& m : missions) {
+        longest = std::max(longest, Duration(m, log));
+    }
+    std::ostringstream svg;
+    svg << "<h2 id=\"mission-split\">Time split per mission</h2>\n<svg width=\"" << width << "\" height=\""
+        << height << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n";
+    double legend = 4;
+    for (int i = 0; i < ActivityCount; ++i) {
+        const std::string name = ActivityName(static_cast<Activity>(i));
+        svg << "<rect x=\"" << Fixed(legend) << "\" y=\"4\" width=\"10\" height=\"10\" fill=\""
+            << ActivityColours[static_cast<size_t>(i)] << "\"/><text x=\"" << Fixed(legend + 14)
+            << "\" y=\"13\" font-size=\"11\">" << name << "</text>\n";
+        legend += TextWidth(name, 11) + 30;
+    }
+    int row = 0;
+    for (const MissionRecord& m : missions) {
+        const int top = row * rowHeight + 26;
+        svg << "<text x=\"4\" y=\"" << top + 12 << "\" font-size=\"11\">" << Escape(MissionLabel(m))
+            << "</text>\n";
+        double left = labelWidth;
+        for (int i = 0; i < ActivityCount; ++i) {
+            const double v = m.split[static_cast<size_t>(i)];
+            if (v <= 0) {
+                continue;
+            }
+            const double w = v / longest * barsWidth;
+            svg << "<rect x=\"" << Fixed(left) << "\" y=\"" << top << "\" width=\"" << Fixed(w, 2)
+                << "\" height=\"" << rowHeight - 4 << "\" fill=\"" << ActivityColours[static_cast<size_t>(i)]
+                << "\"><title>" << ActivityName(static_cast<Activity>(i)) << ": " << Fixed(v)
+                << " s</title></rect>\n";
+            left += w;
+        }
+        svg << "<text x=\"" << Fixed(left + 4) << "\" y=\"" << top + 12 << "\" font-size=\"10\">"
+            << Fixed(Duration(m, log), 0) << " s, " << m.roundTrips << " trips</text>\n";
+        ++row;
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+std::string IncomeBySource(const PlayTotals& totals) {
+    const std::array<std::pair<const char*, long long>, 3> sources{
+        {{"piles", totals.income.piles}, {"rewards", totals.income.rewards}, {"sales", totals.income.sales}}};
+    std::ostringstream html;
+    html << "<h2 id=\"income\">Income by "
+            "source</h2>\n<table><tr><th>source</th><th>money</th><th>share</th></tr>\n";
+    for (const auto& [name, amount] : sources) {
+        const double share = totals.moneyEarned > 0
+                                 ? static_cast<double>(amount) / static_cast<double>(totals.moneyEarned) * 100
+                                 : 0;
+        html << "<tr><td>" << name << "</td><td class=\"income\">" << amount << "</td><td>" << Fixed(share, 0)
+             << "%</td></tr>\n";
+    }
+    html << "<tr><th>earned</th><th>" << totals.moneyEarned << "</th><th></th></tr>\n</table>\n";
+    return html.str();
+}
+
+std::string WaitReasons(const PlayLog& log) {
+    struct Reason {
+        double seconds = 0;
+        double longest = 0;
+        std::string where; // the mission that waited longest for it
+    };
+    std::map<std::string, Reason> reasons;
+    for (const MissionRecord& m : log.Missions()) {
+        for (const auto& [why, seconds] : m.waits) {
+            Reason& r = reasons[why];
+            r.seconds += seconds;
+            if (seconds > r.longest) {
+                r.longest = seconds;
+                r.where = MissionLabel(m);
+            }
+        }
+    }
+    std::vector<std::pair<std::string, Reason>> sorted(reasons.begin(), reasons.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
+    std::ostringstream html;
+    html << "<h2 id=\"waits\">Why the bot waited</h2>\n<table><tr><th>reason</th><th>seconds</th><th>most in "
+            "mission</th><th>seconds there</th></tr>\n";
+    for (const auto& [why, r] : sorted) {
+        html << "<tr><td>" << Escape(why) << "</td><td>" << Fixed(r.seconds) << "</td><td>" << Escape(r.where)
+             << "</td><td>" << Fixed(r.longest) << "</td></tr>\n";
+    }
+    html << "</table>\n";
+    return html.str();
 }
 
 std::string SplitBars(const PlayTotals& totals) {
@@ -164,11 +289,18 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 nlohmann::json Summary(const PlayLog& log, const std::string& failure) {
     nlohmann::json missions = nlohmann::json::array();
     for (const MissionRecord& m : log.Missions()) {
-        nlohmann::json entry{{"index", m.index},
-                             {"text", m.text},
-                             {"kind", m.kind},
-                             {"start", Ms(m.start)},
-                             {"reward", m.reward}};
+        nlohmann::json entry{{"index", m.index},     {"text", m.text},     {"kind", m.kind},
+                             {"start", Ms(m.start)}, {"reward", m.reward}, {"roundTrips", m.roundTrips}};
+        nlohmann::json split;
+        for (int i = 0; i < ActivityCount; ++i) {
+            split[ActivityName(static_cast<Activity>(i))] = Ms(m.split[static_cast<size_t>(i)]);
+        }
+        entry["timeSplit"] = split;
+        nlohmann::json waits = nlohmann::json::object();
+        for (const auto& [why, seconds] : m.waits) {
+            waits[why] = Ms(seconds);
+        }
+        entry["waits"] = waits;
         if (m.end) {
             entry["end"] = Ms(*m.end);
             entry["duration"] = Ms(*m.end - m.start);
@@ -183,40 +315,48 @@ nlohmann::json Summary(const PlayLog& log, const std::string& failure) {
     for (int i = 0; i < ActivityCount; ++i) {
         split[ActivityName(static_cast<Activity>(i))] = Ms(t.split[static_cast<size_t>(i)]);
     }
-    return {{"finished", failure.empty()},
-            {"failure", failure.empty() ? nlohmann::json(nullptr) : nlohmann::json(failure)},
-            {"missionsClaimed", log.MissionIndex()},
-            {"missions", missions},
-            {"totals",
-             {{"time", Ms(t.time)},
-              {"moneyEarned", t.moneyEarned},
-              {"moneySpent", t.moneySpent},
-              {"woodMined", t.woodMined},
-              {"stoneMined", t.stoneMined},
-              {"helpersBought", t.helpersBought},
-              {"distanceWalked", Ms(t.distance)},
-              {"timeSplit", split}}}};
+    return {
+        {"finished", failure.empty()},
+        {"failure", failure.empty() ? nlohmann::json(nullptr) : nlohmann::json(failure)},
+        {"missionsClaimed", log.MissionIndex()},
+        {"missions", missions},
+        {"totals",
+         {{"time", Ms(t.time)},
+          {"moneyEarned", t.moneyEarned},
+          {"moneySpent", t.moneySpent},
+          {"income", {{"piles", t.income.piles}, {"rewards", t.income.rewards}, {"sales", t.income.sales}}},
+          {"woodMined", t.woodMined},
+          {"stoneMined", t.stoneMined},
+          {"helpersBought", t.helpersBought},
+          {"distanceWalked", Ms(t.distance)},
+          {"timeSplit", split}}}};
 }
 
 std::string TimelineCsv(const PlayLog& log) {
     std::ostringstream csv;
-    csv << "second,money,wood,stone,energy,capacity,mission,helpers\n";
+    csv << "second,money,wood,stone,energy,capacity,mission,helpers,need,supply,demand\n";
     for (const TimelineRow& r : log.Timeline()) {
         csv << r.second << ',' << r.money << ',' << r.wood << ',' << r.stone << ',' << r.energy << ','
-            << r.capacity << ',' << r.mission << ',' << r.helpers << '\n';
+            << r.capacity << ',' << r.mission << ',' << r.helpers << ',' << r.need << ',' << r.supply << ','
+            << r.demand << '\n';
     }
     return csv.str();
 }
 
 std::string ReportHtml(const PlayLog& log, const std::string& failure) {
     const double tMax = log.Totals().time;
-    Series money{"money", "#c9a227", {}}, wood{"wood", "#8b5a2b", {}}, stone{"stone", "#777", {}};
-    Series energy{"energy balance", "#2a7ab0", {}};
+    Series money{"money on hand", "#c9a227", {}}, need{"money the mission still needs", "#c33", {}};
+    Series wood{"wood", "#8b5a2b", {}}, stone{"stone", "#777", {}};
+    Series energy{"balance", "#2a7ab0", {}}, supply{"supply (mills)", "#5cb85c", {}},
+        demand{"demand (buildings)", "#d9534f", {}};
     for (const TimelineRow& r : log.Timeline()) {
         money.points.emplace_back(r.second, r.money);
+        need.points.emplace_back(r.second, r.need);
         wood.points.emplace_back(r.second, r.wood);
         stone.points.emplace_back(r.second, r.stone);
         energy.points.emplace_back(r.second, r.energy);
+        supply.points.emplace_back(r.second, r.supply);
+        demand.points.emplace_back(r.second, r.demand);
     }
     std::ostringstream html;
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Millstead autoplay report</title>\n"
@@ -228,17 +368,21 @@ std::string ReportHtml(const PlayLog& log, const std::string& failure) {
     if (!failure.empty()) {
         html << "<p class=\"fail\">Stopped: " << Escape(failure) << "</p>\n";
     }
-    html << LinePlot("Resources over time", {money, wood, stone}, tMax, false);
-    html << LinePlot("Energy balance", {energy}, tMax, true);
+    html << LinePlot("Money on hand against the mission's money price", {money, need}, tMax, false);
+    html << LinePlot("Wood and stone held", {wood, stone}, tMax, false);
+    html << LinePlot("Energy demand against supply", {supply, demand, energy}, tMax, true);
+    html << IncomeBySource(log.Totals());
     html << MissionBars(log, tMax);
+    html << MissionSplits(log);
     html << SplitBars(log.Totals());
+    html << WaitReasons(log);
     html << "<h2>Missions</h2>\n<table><tr><th>#</th><th>mission</th><th>kind</th><th>start "
             "(s)</th><th>duration "
-            "(s)</th><th>reward</th></tr>\n";
+            "(s)</th><th>round trips</th><th>reward</th></tr>\n";
     for (const MissionRecord& m : log.Missions()) {
         html << "<tr><td>" << m.index + 1 << "</td><td>" << Escape(m.text) << "</td><td>" << Escape(m.kind)
              << "</td><td>" << Fixed(m.start) << "</td><td>" << (m.end ? Fixed(*m.end - m.start) : "-")
-             << "</td><td>" << m.reward << "</td></tr>\n";
+             << "</td><td>" << m.roundTrips << "</td><td>" << m.reward << "</td></tr>\n";
     }
     html << "</table>\n</body></html>\n";
     return html.str();

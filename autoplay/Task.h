@@ -26,6 +26,7 @@ struct Task {
     engine::Vec2 tapAt{0};
     Activity activity = Activity::Waiting; // what standing there counts as
     std::string what;                      // for the failure line: "paying Tree into WaterMill2"
+    std::string reason;                    // why a wait waits, the same in every mission: "income"
 
     bool SameGoal(const Task& other) const {
         return kind == other.kind &&

@@ -44,7 +44,8 @@ protected:
         o.dumpState = (dir / name / "dump.json").string();
         o.untilMission = until;
         if (record) {
-            o.recordFile = (dir / name / "input.txt").string();
+            // Into a folder that does not exist yet: the run makes it.
+            o.recordFile = (dir / name / "recorded" / "input.txt").string();
         }
         std::filesystem::create_directories(o.dataDir);
         std::ostringstream out, err;
@@ -53,6 +54,41 @@ protected:
     }
     nlohmann::json Summary(const std::string& name) {
         return nlohmann::json::parse(Read(dir / name / "report" / "summary.json"));
+    }
+
+    // What the report tells whoever balances adds up: each finished mission's
+    // time split sums to its duration, the income sources to the money earned,
+    // and the page has every section.
+    void ExpectReportAddsUp(const std::string& name) {
+        const nlohmann::json summary = Summary(name);
+        for (const auto& mission : summary["missions"]) {
+            if (mission["duration"].is_null()) {
+                continue;
+            }
+            double split = 0;
+            for (const auto& [activity, seconds] : mission["timeSplit"].items()) {
+                split += seconds.get<double>();
+            }
+            EXPECT_NEAR(split, mission["duration"].get<double>(), 0.01) << mission.dump();
+            double waited = 0;
+            for (const auto& [reason, seconds] : mission["waits"].items()) {
+                waited += seconds.get<double>();
+            }
+            EXPECT_NEAR(waited, mission["timeSplit"]["waiting"].get<double>(), 0.01) << mission.dump();
+        }
+        const nlohmann::json& totals = summary["totals"];
+        const nlohmann::json& income = totals["income"];
+        EXPECT_EQ(income["piles"].get<long long>() + income["rewards"].get<long long>() +
+                      income["sales"].get<long long>(),
+                  totals["moneyEarned"].get<long long>())
+            << totals.dump();
+        EXPECT_GT(income["rewards"].get<long long>(), 0);
+        const std::string html = Read(dir / name / "report" / "report.html");
+        for (const char* section :
+             {"Money on hand against the mission's money price", "Wood and stone held",
+              "Energy demand against supply", "id=\"income\"", "id=\"mission-split\"", "id=\"waits\""}) {
+            EXPECT_NE(html.find(section), std::string::npos) << section;
+        }
     }
 };
 
@@ -66,9 +102,10 @@ TEST_F(AutoplayTest, FreshSaveThroughTheFirstFiveMissionsRepeatsAndReplays) {
             EXPECT_FALSE(mission["duration"].is_null()) << mission.dump();
         }
     }
-    for (const char* file : {"timeline.csv", "report.html"}) {
-        EXPECT_FALSE(Read(dir / "first" / "report" / file).empty()) << file;
-    }
+    ExpectReportAddsUp("first");
+    const std::string csv = Read(dir / "first" / "report" / "timeline.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "second,money,wood,stone,energy,capacity,mission,helpers,need,supply,demand");
 
     // Same seed, same start: the same summary, byte for byte.
     Play("again", 5);
@@ -83,7 +120,7 @@ TEST_F(AutoplayTest, FreshSaveThroughTheFirstFiveMissionsRepeatsAndReplays) {
     replay.height = 1280;
     replay.dataDir = (dir / "replay").string();
     std::filesystem::create_directories(replay.dataDir);
-    replay.inputFile = (dir / "first" / "input.txt").string();
+    replay.inputFile = (dir / "first" / "recorded" / "input.txt").string();
     replay.frames = end["frameCount"].get<int>();
     replay.dumpState = "-";
     std::ostringstream out, err;
@@ -139,6 +176,7 @@ TEST_F(AutoplayTest, TheWholeChainFinishesWithinItsBounds) {
     Play("chain", std::nullopt);
     const nlohmann::json summary = Summary("chain");
     ASSERT_TRUE(summary["finished"].get<bool>()) << summary["failure"];
+    ExpectReportAddsUp("chain");
     const double total = summary["totals"]["time"].get<double>();
     EXPECT_GE(total, 15 * 60) << summary.dump(2);
     EXPECT_LE(total, 35 * 60) << summary.dump(2);
