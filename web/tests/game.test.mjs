@@ -246,6 +246,9 @@ test("the bot's first five missions through the page end as headless native, and
     // The one difference allowed: where each build finds its content.
     const relative = (scene) => scene.slice(scene.lastIndexOf("/content/") + 1);
     [inPage, headless].forEach((d) => (d.scene = relative(d.scene)));
+    if (JSON.stringify(inPage) !== JSON.stringify(headless)) {
+        console.log("the page and native differ: is build/web older than this tree? (scripts/web rebuilds it)");
+    }
     assert.equal(inPage.player.missionIndex, 5);
     assert.deepEqual(inPage, headless);
 
