@@ -186,7 +186,12 @@ async function boot() {
     const input = new GameInput(game);
     const pollInput = attachInput(canvas, input);
     const sound = new GameSound(game, memory);
-    const startSound = () => sound.start();
+    const startSound = () => {
+        sound.start();
+        // Asks the browser not to evict the saves under storage pressure
+        // (granted quietly to an installed app; some browsers ask the player).
+        navigator.storage?.persist?.().catch(() => {});
+    };
     for (const type of ["pointerdown", "keydown"]) {
         window.addEventListener(type, startSound, { once: true, capture: true });
     }
