@@ -3,7 +3,12 @@
 // own records), per frame and over a simulated hour; and the start-up from
 // that late save: with the navigation cache, with only the mesh baked with
 // the content, and with neither; and what an idle object (a tree nobody
-// touches) adds to a frame.
+// touches) adds to a frame; the late game with its helpers at work, and with
+// more characters (8 to 64), standing and working.
+//
+// Under callgrind (bench/instructions) the measured frames of each benchmark
+// are counted apart from its set-up: the counts are zeroed where they begin
+// and written out, with the number of frames, where they end.
 #include "construction/BuildComponent.h"
 #include "construction/IncomeComponent.h"
 #include "construction/MillComponent.h"
@@ -13,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Required.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshService.h"
 #include "engine/records/BinaryRecord.h"
 #include "engine/services/Analytics.h"
@@ -23,16 +29,25 @@
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/PlayerData.h"
+#include "player/PlayerComponent.h"
+#include "resources/HelperComponent.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define MILL_CALLGRIND 1
+#endif
 
 namespace fs = std::filesystem;
 
@@ -112,6 +127,48 @@ void SaveLateGame() {
     engine::PreferenceStore::Current().SetString("saveKey", engine::ToBase64Record(stored));
 }
 
+// The measured part of a benchmark, for bench/instructions: a no-op unless
+// run under callgrind.
+class Counted {
+public:
+    explicit Counted(std::string name) : label(std::move(name)) {
+#ifdef MILL_CALLGRIND
+        CALLGRIND_ZERO_STATS;
+#endif
+    }
+    // Leaves out what lies between (set-up inside the measured loop).
+    static void Pause() {
+#ifdef MILL_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+    }
+    static void Resume() {
+        Pause();
+    }
+    // Writes the counts since the start with how many `units` they cover.
+    void End(long long units) const {
+#ifdef MILL_CALLGRIND
+        // Named first: the request reads the text after its own statement.
+        const std::string named = label + " units=" + std::to_string(units);
+        CALLGRIND_DUMP_STATS_AT(named.c_str());
+#else
+        (void)units;
+#endif
+    }
+
+private:
+    std::string label;
+};
+
+std::string Named(const char* name, benchmark::State& state, int args) {
+    std::string out = name;
+    for (int i = 0; i < args; ++i) {
+        out += '/';
+        out += std::to_string(state.range(i));
+    }
+    return out;
+}
+
 void RunFrames(engine::World& world, int frames) {
     for (int i = 0; i < frames; ++i) {
         world.Tick(Frame);
@@ -126,9 +183,11 @@ void BM_NewGameFrame(benchmark::State& state) {
     DataFolder data("new");
     auto world = StartGame();
     RunFrames(*world, static_cast<int>(state.range(0)) * 60);
+    const Counted counted(Named("BM_NewGameFrame", state, 1));
     for (auto _ : state) {
         world->Tick(Frame);
     }
+    counted.End(state.iterations());
     SetObjectCounters(state, *world);
 }
 // The argument is the simulated minute at which frames are measured.
@@ -139,9 +198,11 @@ void BM_LateGameFrame(benchmark::State& state) {
     SaveLateGame();
     auto world = StartGame();
     RunFrames(*world, static_cast<int>(state.range(0)) * 60 * 60);
+    const Counted counted(Named("BM_LateGameFrame", state, 1));
     for (auto _ : state) {
         world->Tick(Frame);
     }
+    counted.End(state.iterations());
     SetObjectCounters(state, *world);
 }
 BENCHMARK(BM_LateGameFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
@@ -153,14 +214,98 @@ void BM_LateGameHour(benchmark::State& state) {
     constexpr int Frames = 60 * 60 * 60;
     for (auto _ : state) {
         auto world = StartGame();
+        const Counted counted("BM_LateGameHour");
         const auto start = std::chrono::steady_clock::now();
         RunFrames(*world, Frames);
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        counted.End(Frames);
         state.SetIterationTime(spent.count() / Frames);
         SetObjectCounters(state, *world);
     }
 }
 BENCHMARK(BM_LateGameHour)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// The late game with `characters` in all (the player, the 7 bought helpers
+// and copies of them standing beside each helper's home). Working: the
+// player's load never fills, so the helpers walk and mine all along;
+// standing: the load fills in the first minute and the helpers wait at home.
+// Measured from minute 1. Counters: the share of helper frames spent mining
+// and walking; a working run whose helpers are busy (walking or mining) in
+// fewer than half of the frames, or a standing run whose helpers move, is an
+// error. The more helpers, the more of them walk to places others have taken.
+void AddHelpers(engine::World& world, int characters) {
+    GameData& game = *SessionGameData();
+    const std::vector<engine::Ref<HelperComponent>> bought = game.helperComponents;
+    const int extra = characters - 1 - static_cast<int>(bought.size());
+    for (int i = 0; i < extra; ++i) {
+        HelperComponent& original = *bought[static_cast<size_t>(i) % bought.size()].Get();
+        const int ring = i / static_cast<int>(bought.size());
+        // A spiral round the home, about a stride apart.
+        const float angle = 2.4f * static_cast<float>(ring);
+        const float reach = 1.5f * std::sqrt(static_cast<float>(ring + 1));
+        const engine::Vec3 at =
+            original.StartPosition + reach * engine::Vec3{std::cos(angle), 0, std::sin(angle)};
+        engine::GameObject& copy = world.scene().Instantiate(
+            original.gameObject(), at, original.transform().rotation(), original.transform().parent());
+        auto* helper = copy.GetComponent<HelperComponent>();
+        helper->StartPosition = helper->transform().position(); // where the mesh put it
+        helper->Capacity = original.Capacity;
+        game.helperComponents.emplace_back(helper);
+        game.characterComponents.emplace_back(helper);
+    }
+}
+
+void LateGameCharacters(benchmark::State& state, const std::string& name, int characters, bool working,
+                        double minMining = 0) {
+    DataFolder data("characters");
+    SaveLateGame();
+    auto world = StartGame();
+    RunFrames(*world, 30); // the bought helpers scale in and are listed
+    AddHelpers(*world, characters);
+    PlayerComponent& player = *SessionGameData()->playerComponent.Get();
+    if (working) {
+        player.Capacity = 1 << 30;
+    }
+    RunFrames(*world, 60 * 60);
+    const std::vector<engine::Ref<HelperComponent>>& helpers = SessionGameData()->helperComponents;
+    long long mining = 0, walking = 0;
+    const Counted counted(name);
+    for (auto _ : state) {
+        world->Tick(Frame);
+        for (const auto& ref : helpers) {
+            mining += ref->CurrentState() == EHelperState::Mining;
+            walking += glm::length(ref->Agent()->velocity()) > 1e-3f;
+        }
+    }
+    counted.End(state.iterations());
+    const double helperFrames = static_cast<double>(state.iterations()) * static_cast<double>(helpers.size());
+    state.counters["characters"] = static_cast<double>(SessionGameData()->characterComponents.size());
+    state.counters["mining"] = static_cast<double>(mining) / helperFrames;
+    state.counters["walking"] = static_cast<double>(walking) / helperFrames;
+    if (working && static_cast<double>(mining + walking) < 0.5 * helperFrames) {
+        state.SkipWithError("the helpers were busy in fewer than half of the frames");
+    }
+    if (static_cast<double>(mining) < minMining * helperFrames) {
+        state.SkipWithError("the helpers mined too little");
+    }
+    if (!working && walking != 0) {
+        state.SkipWithError("a standing helper moved");
+    }
+}
+
+// The late game at minute 1 with its 7 helpers at work; they mine in at least
+// 40 % of the frames (one of them finds no free place of its kind).
+void BM_LateGameWorkingFrame(benchmark::State& state) {
+    LateGameCharacters(state, "BM_LateGameWorkingFrame", 8, true, 0.4);
+}
+BENCHMARK(BM_LateGameWorkingFrame)->Unit(benchmark::kMicrosecond);
+
+// Arguments: characters in all, and 1 for working (0 standing).
+void BM_LateGameCharacters(benchmark::State& state) {
+    LateGameCharacters(state, Named("BM_LateGameCharacters", state, 2), static_cast<int>(state.range(0)),
+                       state.range(1) != 0);
+}
+BENCHMARK(BM_LateGameCharacters)->ArgsProduct({{8, 16, 32, 64}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // From an empty scene to the end of the first frame. Cold: no navigation
 // cache in the data directory (the mesh baked with the content is read);
@@ -171,24 +316,32 @@ void StartUp(benchmark::State& state, Stored stored) {
     engine::NavMeshService::UseBakedMeshes(stored != Stored::Nothing);
     SaveLateGame();
     StartGame(); // leaves a cache behind when there is one
+    const char* names[] = {"BM_StartUpLateSaveWarmCache", "BM_StartUpLateSaveColdCache",
+                           "BM_StartUpLateSaveNothingStored"};
+    const Counted counted(names[static_cast<int>(stored)]);
     for (auto _ : state) {
         if (stored != Stored::Cache) {
             state.PauseTiming();
+            Counted::Pause();
             for (const auto& entry : fs::directory_iterator(data.path)) {
                 if (entry.path().filename().string().rfind("navmesh", 0) == 0) {
                     fs::remove(entry.path());
                 }
             }
+            Counted::Resume();
             state.ResumeTiming();
         }
         auto world = StartGame();
         state.PauseTiming();
+        Counted::Pause();
         state.counters["navigation from cache or bake"] =
             world->GetService<engine::NavMeshService>().loadedFromCache() ||
             world->GetService<engine::NavMeshService>().loadedFromBake();
         world.reset();
+        Counted::Resume();
         state.ResumeTiming();
     }
+    counted.End(state.iterations());
     engine::NavMeshService::UseBakedMeshes(true);
 }
 void BM_StartUpLateSaveColdCache(benchmark::State& state) {
