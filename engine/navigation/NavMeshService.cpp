@@ -708,7 +708,11 @@ float NavMeshService::PathLength(const Vec3& from, const Vec3& to) const {
 }
 
 namespace {
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+// An agent at rest (no path, or arrived, and halted) steers nothing: without
+// a target the crowd keeps its desired velocity at zero, and obstacle
+// avoidance, which samples candidate velocities round it, is the greater part
+// of a crowd step. It is still pushed out of the way of others.
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool atRest) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius, 0.05f);
     p.height = std::max(a.height, 0.1f);
@@ -716,8 +720,10 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
     p.maxSpeed = std::max(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (!atRest) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    }
     p.obstacleAvoidanceType = 3;
     p.separationWeight = 2;
     return p;
@@ -751,7 +757,7 @@ void NavMeshService::Place(NavMeshAgent& a) {
     if (!impl->Nearest(a.transform().position(), ref, at)) {
         return;
     }
-    const dtCrowdAgentParams params = ParamsOf(a);
+    const dtCrowdAgentParams params = ParamsOf(a, false);
     a.crowdIndex = impl->crowd->addAgent(&at.x, &params);
     if (a.crowdIndex < 0) {
         Log::Warning("Navigation: too many agents, '" + a.gameObject().name + "' stays put");
@@ -837,7 +843,10 @@ void NavMeshService::FrameStep() {
         }
         Place(*a);
         if (a->crowdIndex >= 0) {
-            const dtCrowdAgentParams params = ParamsOf(*a);
+            const dtCrowdAgent& ag = *impl->crowd->getAgent(a->crowdIndex);
+            const bool atRest = (!a->pathSet || a->arrived) && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
+                                dtVlenSqr(ag.vel) == 0 && dtVlenSqr(ag.dvel) == 0;
+            const dtCrowdAgentParams params = ParamsOf(*a, atRest);
             impl->crowd->updateAgentParameters(a->crowdIndex, &params);
         }
     }
@@ -850,8 +859,10 @@ void NavMeshService::FrameStep() {
             continue;
         }
         dtCrowdAgent& ag = *impl->crowd->getEditableAgent(a->crowdIndex);
-        if (a->pathSet && !a->arrived && ag.ncorners > 0 &&
-            (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) != 0 &&
+        // No corners left: the crowd has dropped the last one as reached.
+        const bool atEnd = ag.ncorners == 0 ? ag.targetState == DT_CROWDAGENT_TARGET_VALID
+                                            : (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+        if (a->pathSet && !a->arrived && atEnd &&
             RemainingDistance(*a) <= std::max(a->stoppingDistance, kArrival)) {
             a->arrived = true;
             impl->crowd->resetMoveTarget(a->crowdIndex);

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,33 @@ TEST_F(Navigation, ResetPathStopsWhereItIs) {
     EXPECT_EQ(agent.velocity(), Vec3(0));
     EXPECT_LT(glm::distance(agent.transform().position(), stop), 1e-3f);
     EXPECT_EQ(agent.remainingDistance(), 0);
+}
+
+// Standing agents, one never sent anywhere and one sent to where it stands,
+// keep exactly still while another walks by between them, and the walker
+// still keeps clear of both.
+TEST_F(Navigation, AgentsAtRestStayPutAndAreWalkedRound) {
+    auto& idle = Agent({0, 0, 0.8f});
+    auto& home = Agent({0, 0, -0.8f});
+    auto& walker = Agent({-8, 0, 0});
+    ASSERT_TRUE(home.SetDestination(home.transform().position()));
+    ASSERT_TRUE(walker.SetDestination({8, 0, 0}));
+    world.Tick(kFrame);
+    const Vec3 idleAt = idle.transform().position();
+    const Vec3 homeAt = home.transform().position();
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 8; ++i) {
+        world.Tick(kFrame);
+        const Vec3 p = walker.transform().position();
+        closest = std::min({closest, glm::distance(p, idle.transform().position()),
+                            glm::distance(p, home.transform().position())});
+        ASSERT_EQ(idle.transform().position(), idleAt) << "frame " << i;
+        ASSERT_EQ(home.transform().position(), homeAt) << "frame " << i;
+    }
+    EXPECT_GT(walker.transform().position().x, 7) << "got past";
+    EXPECT_EQ(home.velocity(), Vec3(0));
+    EXPECT_LT(home.remainingDistance(), 0.1f);
+    EXPECT_GT(closest, 0.6f) << "walked round, not through";
 }
 
 TEST_F(Navigation, DestinationsSnapToTheMesh) {
