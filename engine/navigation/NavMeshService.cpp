@@ -299,6 +299,9 @@ struct NavMeshService::Impl {
     Owned<dtCrowd> crowd;
     dtQueryFilter filter;
     bool attempted = false;
+    // Every agent at rest, and the last crowd step moved none of them: the
+    // next step would change nothing either.
+    bool settled = false;
     int polys = 0;
     uint64_t key = 0;                   // of the geometry the mesh is made from
     std::vector<unsigned char> asBuilt; // the mesh's data before Detour took it
@@ -763,6 +766,7 @@ void NavMeshService::Place(NavMeshAgent& a) {
         Log::Warning("Navigation: too many agents, '" + a.gameObject().name + "' stays put");
         return;
     }
+    impl->settled = false;
     a.transform().SetPosition(at);
     a.placed = at;
     if (a.pathSet && !a.arrived) {
@@ -773,6 +777,7 @@ void NavMeshService::Place(NavMeshAgent& a) {
 void NavMeshService::Unplace(NavMeshAgent& a) {
     if (a.crowdIndex >= 0 && impl->crowd) {
         impl->crowd->removeAgent(a.crowdIndex);
+        impl->settled = false;
     }
     a.crowdIndex = -1;
     a.currentVelocity = Vec3(0);
@@ -837,6 +842,7 @@ void NavMeshService::FrameStep() {
         return;
     }
     const float dt = Time::deltaTime();
+    bool allAtRest = true;
     for (NavMeshAgent* a : agents) {
         if (a->crowdIndex >= 0 && glm::distance(a->transform().position(), a->placed) > 1e-3f) {
             Unplace(*a); // moved by code: start again from there
@@ -846,6 +852,7 @@ void NavMeshService::FrameStep() {
             const dtCrowdAgent& ag = *impl->crowd->getAgent(a->crowdIndex);
             const bool atRest = (!a->pathSet || a->arrived) && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
                                 dtVlenSqr(ag.vel) == 0 && dtVlenSqr(ag.dvel) == 0;
+            allAtRest = allAtRest && atRest && a->transform().position() == a->placed;
             const dtCrowdAgentParams params = ParamsOf(*a, atRest);
             impl->crowd->updateAgentParameters(a->crowdIndex, &params);
         }
@@ -853,7 +860,17 @@ void NavMeshService::FrameStep() {
     if (dt <= 0) {
         return;
     }
+    if (allAtRest && impl->settled) {
+        // What the step would have done: only the replanning clocks run.
+        for (NavMeshAgent* a : agents) {
+            if (a->crowdIndex >= 0) {
+                impl->crowd->getEditableAgent(a->crowdIndex)->targetReplanTime += dt;
+            }
+        }
+        return;
+    }
     impl->crowd->update(dt, nullptr);
+    impl->settled = allAtRest;
     for (NavMeshAgent* a : agents) {
         if (a->crowdIndex < 0) {
             continue;
@@ -869,6 +886,7 @@ void NavMeshService::FrameStep() {
             Halt(ag);
         }
         const Vec3 pos = V(ag.npos);
+        impl->settled = impl->settled && pos == a->placed;
         a->currentVelocity = a->arrived ? Vec3(0) : V(ag.vel);
         Transform& t = a->transform();
         t.SetPosition(pos);

@@ -207,6 +207,25 @@ TEST_F(Navigation, AgentsAtRestStayPutAndAreWalkedRound) {
     EXPECT_GT(closest, 0.6f) << "walked round, not through";
 }
 
+// Two standing agents put half on top of each other are pushed apart (and
+// stop there), and one sent off later still leaves.
+TEST_F(Navigation, OverlappingAgentsAtRestArePushedApartThenWalkOn) {
+    auto& a = Agent({0, 0, 0});
+    auto& b = Agent({0.4f, 0, 0});
+    for (int i = 0; i < 60; ++i) {
+        world.Tick(kFrame);
+    }
+    EXPECT_GT(glm::distance(a.transform().position(), b.transform().position()), 0.9f);
+    const Vec3 apart = b.transform().position();
+    world.Tick(kFrame);
+    EXPECT_EQ(b.transform().position(), apart);
+    ASSERT_TRUE(b.SetDestination({6, 0, 6}));
+    for (int i = 0; i < 60 * 4; ++i) {
+        world.Tick(kFrame);
+    }
+    EXPECT_LT(glm::distance(b.transform().position(), b.destination()), 0.1f);
+}
+
 TEST_F(Navigation, DestinationsSnapToTheMesh) {
     Wall(true);
     ASSERT_TRUE(nav().Build());
