@@ -85,9 +85,15 @@ void BuyHelperSystem::CheckHelper(EObjectType type) {
     PriceZoneFillerComponent& filler = engine::Required(pad.ZoneFiller.Get(), name + "pad ZoneFiller");
     HelperComponent& helper = engine::Required(income->Helper.Get(), name + "Helper");
     const bool shown = income->HaveEnergy && player->buildData.GetObjectData(type).IsBuild();
+    // Looked up only when shown: the lookup adds the building's record.
+    const bool bought = shown && player->helpersData.GetObjectData(type).IsBuy();
+    // An offered helper is shrunk away and then switched off, so that it costs
+    // nothing until it is bought; once gone it stays off.
+    const bool helperGone = shown && !bought && !helper.gameObject().activeSelf() &&
+                            helper.transform().localScale() == engine::Vec3(0);
     pad.gameObject().SetActive(shown);
     filler.gameObject().SetActive(shown);
-    helper.gameObject().SetActive(shown);
+    helper.gameObject().SetActive(shown && !helperGone);
     if (!shown) {
         return;
     }
@@ -96,7 +102,7 @@ void BuyHelperSystem::CheckHelper(EObjectType type) {
     for (engine::Transform* target : {&pad.transform(), &filler.transform(), &helper.transform()}) {
         tweens.Kill(*target);
     }
-    if (player->helpersData.GetObjectData(type).IsBuy()) {
+    if (bought) {
         if (auto* collider = pad.gameObject().GetComponent<engine::Collider>()) {
             collider->SetEnabled(false);
         }
@@ -118,7 +124,15 @@ void BuyHelperSystem::CheckHelper(EObjectType type) {
         return;
     }
     const Price price = PriceOf(*income);
-    tweens.Scale(helper.transform(), 0.0f, ShowSeconds);
+    if (!helperGone) {
+        engine::Ref<HelperComponent> helperRef(helper);
+        tweens.Scale(helper.transform(), 0.0f, ShowSeconds).OnComplete([this, helperRef, type] {
+            if (HelperComponent* live = helperRef.Get();
+                live != nullptr && !player->helpersData.GetObjectData(type).IsBuy()) {
+                live->gameObject().SetActive(false);
+            }
+        });
+    }
     engine::Required(filler.PriceText.Get(), name + "pad PriceText").SetText(std::to_string(price.amount));
     engine::Required(filler.ResourceIcon.Get(), name + "pad ResourceIcon").sprite =
         game->resourcesDict.at(price.resource)->Sprite;

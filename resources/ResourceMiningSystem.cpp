@@ -70,7 +70,8 @@ void ResourceMiningSystem::OnUpdate() {
     const std::vector<engine::Ref<CharacterComponent>> characters = game->characterComponents;
     for (const auto& ref : characters) {
         CharacterComponent* character = ref.Get();
-        if (character == nullptr) {
+        // A switched-off character (a helper not bought yet) is not there to mine.
+        if (character == nullptr || !character->gameObject().activeInHierarchy()) {
             continue;
         }
         MiningPlaceComponent* place = FindClosestPlace(*character);

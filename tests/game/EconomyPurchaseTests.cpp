@@ -156,10 +156,14 @@ TEST_F(Purchase, HelperIsBoughtAtExactlyItsPriceSavedAndRegisteredOnceAfterARest
     Leave(pad);
     EXPECT_FALSE(Player().helpersData.GetObjectData(EObjectType::Income1).IsBuy());
     EXPECT_EQ(Res(EResourceType::Money).Res(), 69);
+    // Offered, the helper is shrunk away and switched off, and stays off.
+    EXPECT_FALSE(helper.gameObject().activeSelf());
+    EXPECT_EQ(helper.transform().localScale(), engine::Vec3{0});
 
     // The counter change alone turns the pad white.
     Res(EResourceType::Money).SetRes(70);
     EXPECT_FLOAT_EQ(pad.ZoneFiller->Back->color.r, 1.0f);
+    EXPECT_FALSE(helper.gameObject().activeSelf());
     Enter(pad);
     Run(world, 1.5f);
     Leave(pad);
@@ -167,6 +171,8 @@ TEST_F(Purchase, HelperIsBoughtAtExactlyItsPriceSavedAndRegisteredOnceAfterARest
     EXPECT_EQ(Res(EResourceType::Money).Res(), 0);
     EXPECT_EQ(CountEvents("upgrade_house_1"), 1);
     EXPECT_EQ(registered(helper), (std::pair<std::ptrdiff_t, std::ptrdiff_t>{1, 1}));
+    EXPECT_TRUE(helper.gameObject().activeInHierarchy());
+    EXPECT_EQ(helper.transform().localScale(), engine::Vec3{1});
     // Counter changes come in bursts while mining; each target keeps one running scale.
     Run(world, 0.5f);
     for (int i = 0; i < 3; ++i) {
