@@ -26,7 +26,7 @@ struct Map {
         ground.AddComponent<BoxCollider>().size = {80, 1, 80};
         for (int i = 0; i < 300; ++i) {
             auto& o = world.scene().CreateObject("Tree");
-            o.layer = 8;
+            o.SetLayer(8);
             o.transform().SetPosition(
                 {static_cast<float>(i % 20) * 4 - 38, 1, static_cast<float>(i / 20) * 5 - 36});
             if (i % 2 == 0) {
@@ -91,7 +91,7 @@ void BM_OverlapSphereAmongThousandStillColliders(benchmark::State& state) {
     World world;
     for (int i = 0; i < 1000; ++i) {
         auto& o = world.scene().CreateObject("Tree");
-        o.layer = 8;
+        o.SetLayer(8);
         o.transform().SetPosition(
             {static_cast<float>(i % 40) * 2 - 40, 1, static_cast<float>(i / 40) * 2 - 25});
         o.AddComponent<SphereCollider>().radius = 0.6f;

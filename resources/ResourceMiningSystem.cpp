@@ -83,15 +83,32 @@ void ResourceMiningSystem::OnUpdate() {
     }
 }
 
-MiningPlaceComponent* ResourceMiningSystem::FindClosestPlace(CharacterComponent& character) const {
+const ResourceMiningSystem::Nearby& ResourceMiningSystem::PlacesNear(CharacterComponent& character) {
+    const engine::Vec3 point = MiningPointOf(character).position();
+    const uint64_t version = engine::Physics::LayerVersion(resourceMask);
+    Nearby& near = nearby[&character];
+    if (near.known && near.point == point && near.version == version) {
+        return near;
+    }
     std::array<engine::Collider*, SearchBufferSize> hits{};
-    const int count = engine::Physics::OverlapSphere(MiningPointOf(character).position(), radius, hits.data(),
-                                                     SearchBufferSize, resourceMask);
+    near.count = engine::Physics::OverlapSphere(point, radius, hits.data(), SearchBufferSize, resourceMask);
+    for (int i = 0; i < near.count; ++i) {
+        near.places[static_cast<size_t>(i)].Reset(
+            hits[static_cast<size_t>(i)]->gameObject().GetComponent<MiningPlaceComponent>());
+    }
+    near.point = point;
+    near.version = version;
+    near.known = true;
+    return near;
+}
+
+MiningPlaceComponent* ResourceMiningSystem::FindClosestPlace(CharacterComponent& character) {
+    const Nearby& near = PlacesNear(character);
     const engine::Vec3 from = character.transform().position();
     MiningPlaceComponent* best = nullptr;
     float bestDistance = 0;
-    for (int i = 0; i < count; ++i) {
-        auto* place = hits[static_cast<size_t>(i)]->gameObject().GetComponent<MiningPlaceComponent>();
+    for (int i = 0; i < near.count; ++i) {
+        MiningPlaceComponent* place = near.places[static_cast<size_t>(i)].Get();
         if (place == nullptr || place->CurrentState() != EMiningState::CanMining) {
             continue;
         }

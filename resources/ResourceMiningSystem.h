@@ -1,12 +1,15 @@
 #pragma once
 // Finds each character's mining place every frame, turns the character to
 // it and counts down the swings; sets every character's capacity at start.
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/GameSystem.h"
 #include "interface/GameUIScreen.h"
 #include "model/GameEnums.h"
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 
 namespace engine {
 class Transform;
@@ -41,8 +44,20 @@ public:
     }
 
 private:
+    // The places the last search round a character's mining point met, in
+    // the order met; kept while the point and the trees and stones stay put.
+    struct Nearby {
+        engine::Vec3 point{0};
+        uint64_t version = 0;
+        bool known = false;
+        int count = 0;
+        std::array<engine::Ref<MiningPlaceComponent>, SearchBufferSize> places;
+    };
+    std::unordered_map<const CharacterComponent*, Nearby> nearby;
+
     void UpdateCapacity(EUpgradeType type);
-    MiningPlaceComponent* FindClosestPlace(CharacterComponent& character) const;
+    const Nearby& PlacesNear(CharacterComponent& character);
+    MiningPlaceComponent* FindClosestPlace(CharacterComponent& character);
     void Rotate(CharacterComponent& character, const engine::Transform& target) const;
     void SetRotationTo(const engine::Transform& target, CharacterComponent& character) const;
     void Mining(CharacterComponent& character) const;

@@ -361,10 +361,12 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
     ctx.Attempt([&] {
         if (auto it = node.find("layer"); it != node.end()) {
             ReadContext::Step step(ctx, "layer");
-            FieldCodec<int>::Read(object.layer, *it, ctx);
-            if (object.layer < 0 || object.layer > 31) {
+            int layer = object.layer();
+            FieldCodec<int>::Read(layer, *it, ctx);
+            if (layer < 0 || layer > 31) {
                 ctx.Fail("a layer is 0..31");
             }
+            object.SetLayer(layer);
         }
     });
     ctx.Attempt([&] {

@@ -9,6 +9,15 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(int value) {
+    if (value != objectLayer) {
+        objectLayer = value;
+        if (ownerScene != nullptr) {
+            ownerScene->TransformMoved(*this);
+        }
+    }
+}
+
 void GameObject::SetActive(bool value) {
     ownerScene->SetObjectActive(*this, value);
 }

@@ -20,7 +20,9 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    int layer() const { return objectLayer; }
+    // Queries see the new layer at once (the collision world hears of it as of a move).
+    void SetLayer(int value);
     // Kept when the scene is replaced.
     bool dontDestroyOnLoad = false;
 
@@ -115,6 +117,7 @@ private:
     int registeredBelow = 0; // registered components on this object and below
     int moveWatchers = 0;
     bool moveQueued = false;
+    int objectLayer = 0;
 };
 
 } // namespace engine

@@ -541,7 +541,7 @@ GameObject& Scene::CloneTree(const GameObject& source, Transform* parent, CloneM
     GameObject& copy = CreateObject(source.name, parent);
     map[&source] = &copy;
     copy.tag = source.tag;
-    copy.layer = source.layer;
+    copy.objectLayer = source.objectLayer;
     copy.xform.localPos = source.xform.localPos;
     copy.xform.localRot = source.xform.localRot;
     copy.xform.localScl = source.xform.localScl;

@@ -43,7 +43,7 @@ void Collider::OnDisable() {
 }
 
 int Collider::layer() const {
-    return gameObject().layer;
+    return gameObject().layer();
 }
 
 Vec3 Collider::worldCenter() const {

@@ -17,4 +17,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
                                                                hitTriggers);
 }
 
+uint64_t Physics::LayerVersion(uint32_t layerMask) {
+    return World::Current().GetService<PhysicsWorld>().LayerVersion(layerMask);
+}
+
 } // namespace engine

@@ -24,6 +24,8 @@ struct Physics {
     // First collider along the ray within maxDistance.
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                         uint32_t layerMask = LayerMask::Everything, bool hitTriggers = true);
+    // Grows with every change to the colliders of those layers (see PhysicsWorld).
+    static uint64_t LayerVersion(uint32_t layerMask);
 };
 
 } // namespace engine

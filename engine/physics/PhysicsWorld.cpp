@@ -8,6 +8,7 @@
 #include "engine/physics/KinematicBody.h"
 
 #include <algorithm>
+#include <array>
 #include <btBulletCollisionCommon.h>
 #include <cmath>
 #include <unordered_map>
@@ -63,6 +64,7 @@ struct Proxy {
     bool pairedAsBody = false;
     bool pairedAsTrigger = false;
     float pairedTolerance = 0;
+    int layer = 0; // as last counted in the layer versions
     ShapeDesc desc;
     Vec3 position{0};
     Quat rotation = math::Identity;
@@ -142,10 +144,18 @@ struct PhysicsWorld::Impl {
     }
 
     void MarkChanged(Proxy& p) {
+        NoteLayerChange(p);
         if (!p.changed) {
             p.changed = true;
             changedList.push_back(&p);
         }
+    }
+    std::array<uint64_t, 32> layerChanges{};
+    // Counts a change on the layer the proxy was on and on the one it is on now.
+    void NoteLayerChange(Proxy& p) {
+        ++layerChanges[static_cast<size_t>(p.layer) & 31];
+        p.layer = p.collider->layer();
+        ++layerChanges[static_cast<size_t>(p.layer) & 31];
     }
     uint64_t nextId = 1;
     float widestSkin = 0; // of all controllers, found while syncing
@@ -221,6 +231,9 @@ struct PhysicsWorld::Impl {
         if (!p.hasShape || !(d == p.desc)) {
             BuildShape(p, d);
             MarkChanged(p);
+        }
+        if (p.layer != c.layer()) {
+            NoteLayerChange(p);
         }
         if (!p.inWorld) {
             return;
@@ -413,6 +426,7 @@ void PhysicsWorld::Remove(Collider& c) {
     }
     auto& p = impl->slots[c.slot];
     const uint64_t id = p->id;
+    impl->NoteLayerChange(*p);
     // Overlaps end without a leave event.
     std::erase_if(impl->pairs, [id](const Impl::Pair& pair) { return pair.a == id || pair.b == id; });
     if (p->inWorld) {
@@ -521,6 +535,17 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, Collider** buf
         }
     }
     return count;
+}
+
+uint64_t PhysicsWorld::LayerVersion(uint32_t layerMask) {
+    Sync();
+    uint64_t version = 0;
+    for (int layer = 0; layer < 32; ++layer) {
+        if (LayerMask::Contains(layerMask, layer)) {
+            version += impl->layerChanges[static_cast<size_t>(layer)];
+        }
+    }
+    return version;
 }
 
 namespace {

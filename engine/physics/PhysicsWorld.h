@@ -38,6 +38,10 @@ public:
                       bool hitTriggers);
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  uint32_t layerMask, bool hitTriggers);
+    // Grows whenever a collider on one of the layers comes, goes, moves or
+    // changes shape: a query on those layers whose version and arguments are
+    // the same as before has the same answer.
+    uint64_t LayerVersion(uint32_t layerMask);
 
     // Character support: sweeps the controller's capsule (grown by inflate)
     // from one centre to another against solid colliders, ignoring hits it

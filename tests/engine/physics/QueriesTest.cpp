@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -18,7 +19,7 @@ protected:
     template <class C> C& Make(const char* name, Vec3 at, int layer = 0) {
         auto& o = world.scene().CreateObject(name);
         o.transform().SetPosition(at);
-        o.layer = layer;
+        o.SetLayer(layer);
         return o.AddComponent<C>();
     }
 };
@@ -34,7 +35,7 @@ TEST_F(Queries, OverlapSphereFillsOnlyTheBufferAndHonoursTheMask) {
     Collider* buffer[10] = {};
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, buffer, 10, LayerMask::Of(8)), 10);
     for (Collider* c : buffer) {
-        EXPECT_EQ(c->gameObject().layer, 8);
+        EXPECT_EQ(c->gameObject().layer(), 8);
     }
     Collider* big[32] = {};
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, big, 32, LayerMask::Of(8)), 13) << "triggers included";
@@ -76,13 +77,62 @@ TEST_F(Queries, OverlapFollowsMovesScaleActivationAndLayerChanges) {
     s.transform().SetLocalScale(Vec3(1));
     s.transform().SetPosition({0.5f, 0, 0});
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, buffer, 4), 1);
-    s.gameObject().layer = 5;
+    s.gameObject().SetLayer(5);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, buffer, 4, ~LayerMask::Of(5)), 0);
     s.gameObject().SetActive(false);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, buffer, 4), 0);
     s.gameObject().SetActive(true);
     s.SetEnabled(false);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, buffer, 4), 0);
+}
+
+// What callers key their cached answers on: the version of the layers they
+// ask about moves with every change there and with nothing elsewhere.
+TEST_F(Queries, LayerVersionMovesWithChangesOnItsLayersOnly) {
+    auto& tree = Make<SphereCollider>("Tree", {0, 0, 0}, 8);
+    auto& other = Make<SphereCollider>("Other", {3, 0, 0}, 3);
+    const uint32_t trees = LayerMask::Of(8);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool seen;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, false},
+        {"another layer's collider moves",
+         [&] {
+             other.transform().SetPosition({4, 0, 0});
+         },
+         false},
+        {"a tree moves",
+         [&] {
+             tree.transform().SetPosition({1, 0, 0});
+         },
+         true},
+        {"a tree is put where it stands",
+         [&] {
+             tree.transform().SetPosition({1, 0, 0});
+         },
+         false},
+        {"a tree grows", [&] { tree.transform().SetLocalScale(Vec3(2)); }, true},
+        {"a collider joins the layer", [&] { other.gameObject().SetLayer(8); }, true},
+        {"it leaves again", [&] { other.gameObject().SetLayer(3); }, true},
+        {"a tree is switched off", [&] { tree.SetEnabled(false); }, true},
+        {"and on", [&] { tree.SetEnabled(true); }, true},
+        {"a new tree",
+         [&] {
+             Make<BoxCollider>("New", {9, 0, 0}, 8);
+         },
+         true},
+        {"a tree goes", [&] { world.scene().DestroyImmediate(tree.gameObject()); }, true},
+    };
+    uint64_t version = Physics::LayerVersion(trees);
+    for (const Step& step : steps) {
+        step.change();
+        const uint64_t now = Physics::LayerVersion(trees);
+        EXPECT_EQ(now != version, step.seen) << step.what;
+        version = now;
+    }
 }
 
 TEST_F(Queries, RaycastReturnsTheFirstHitWithinReach) {
