@@ -15,6 +15,9 @@ constexpr float kBackOff = 1e-4f;
 constexpr float kSeparation = 1e-3f;
 constexpr float kBelow = 0.05f; // normal.y above this: the contact is under the capsule
 constexpr int kIterations = 4;
+// Beyond the reach of a move's queries: shape margins and the small
+// separations kept from surfaces.
+constexpr float kMemoMargin = 0.1f;
 
 struct MoveState {
     PhysicsWorld& physics;
@@ -122,7 +125,21 @@ void CharacterController::Move(const Vec3& motion) {
     // Placement changed by code (teleports, a moving parent) is taken as it is.
     physics->Sync();
     const Vec3 start = worldCenter();
-    Vec3 pos = start + physics->Depenetration(*this, start);
+    const ShapeDesc shape = Describe(transform().lossyScale());
+    if (memo.world == physics && memo.start == start && memo.motion == motion && memo.shape == shape &&
+        memo.skin == skinWidth && memo.step == stepOffset && memo.slope == slopeLimit) {
+        physics->SolidFingerprint(memo.lo, memo.hi, gameObject(), aroundNow);
+        if (aroundNow == memo.around) {
+            isGrounded = memo.below;
+            collidedSides = memo.sides;
+            collidedAbove = memo.above;
+            lastVelocity = memo.moved;
+            transform().SetPosition(transform().position() + memo.moved);
+            return;
+        }
+    }
+    const Vec3 pushed = physics->Depenetration(*this, start);
+    Vec3 pos = start + pushed;
 
     const float limit = std::clamp(slopeLimit, 0.0f, 90.0f);
     MoveState m{*physics, *this, std::max(skinWidth, 1e-3f), std::cos(glm::radians(limit))};
@@ -144,6 +161,16 @@ void CharacterController::Move(const Vec3& motion) {
     collidedSides = m.sides;
     collidedAbove = m.above;
     lastVelocity = pos - start;
+
+    // Every sweep and push-out of this move stayed within reach of the start:
+    // the push, the lift, the walk and the fall, with the capsule and its skin.
+    const float reach =
+        glm::length(pushed) + glm::length(motion) + 2 * std::max(stepOffset, 0.0f) + 2 * m.skin + kMemoMargin;
+    const Vec3 extent = Vec3(shape.radius, shape.height * 0.5f, shape.radius) + Vec3(reach);
+    memo =
+        Memo{physics,        start,          motion, shape,        skinWidth,  stepOffset,    slopeLimit,
+             start - extent, start + extent, {},     lastVelocity, isGrounded, collidedSides, collidedAbove};
+    physics->SolidFingerprint(memo.lo, memo.hi, gameObject(), memo.around);
     transform().SetPosition(transform().position() + (pos - start));
 }
 

@@ -4,6 +4,9 @@
 // raises trigger events as it walks through trigger volumes.
 #include "engine/physics/Collider.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 
 class CharacterController : public Collider {
@@ -38,6 +41,22 @@ public:
 
 private:
     Vec3 lastVelocity{0};
+
+    // The last move, kept for the next one: a capsule standing where the
+    // last move left it, asked for the same motion among the same solid
+    // colliders, ends the same way (the ground pull of a still player).
+    struct Memo {
+        const void* world = nullptr;
+        Vec3 start{0}, motion{0};
+        ShapeDesc shape;
+        float skin = 0, step = 0, slope = 0;
+        Vec3 lo{0}, hi{0}; // the box every query of the move stayed in
+        std::vector<uint64_t> around;
+        Vec3 moved{0};
+        bool below = false, sides = false, above = false;
+    };
+    Memo memo;
+    std::vector<uint64_t> aroundNow;
 };
 
 } // namespace engine

@@ -64,7 +64,8 @@ struct Proxy {
     bool pairedAsBody = false;
     bool pairedAsTrigger = false;
     float pairedTolerance = 0;
-    int layer = 0; // as last counted in the layer versions
+    int layer = 0;        // as last counted in the layer versions
+    uint64_t changes = 0; // moves and reshapes so far
     ShapeDesc desc;
     Vec3 position{0};
     Quat rotation = math::Identity;
@@ -144,6 +145,7 @@ struct PhysicsWorld::Impl {
     }
 
     void MarkChanged(Proxy& p) {
+        ++p.changes;
         NoteLayerChange(p);
         if (!p.changed) {
             p.changed = true;
@@ -535,6 +537,17 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, Collider** buf
         }
     }
     return count;
+}
+
+void PhysicsWorld::SolidFingerprint(const Vec3& lo, const Vec3& hi, const GameObject& self,
+                                    std::vector<uint64_t>& out) {
+    out.clear();
+    for (const Proxy* p : impl->Candidates(ToBt(lo), ToBt(hi))) {
+        if (!p->collider->isTrigger && &p->collider->gameObject() != &self) {
+            out.push_back(p->id);
+            out.push_back(p->changes);
+        }
+    }
 }
 
 uint64_t PhysicsWorld::LayerVersion(uint32_t layerMask) {

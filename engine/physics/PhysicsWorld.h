@@ -50,6 +50,10 @@ public:
                       SweepHit& hit);
     // Push-out needed to free the capsule at centre from solid colliders.
     Vec3 Depenetration(const CharacterController& self, const Vec3& centre);
+    // Which solid colliders (not of `self`) reach into the box, and how often
+    // each has changed: while it reads the same, sweeps and push-outs inside
+    // the box meet the same world.
+    void SolidFingerprint(const Vec3& lo, const Vec3& hi, const GameObject& self, std::vector<uint64_t>& out);
 
     // Brings the collision objects up to date with their transforms: new
     // colliders and those whose object moved (shape fields are read then too).

@@ -54,6 +54,39 @@ TEST_F(Controller, FallsOntoTheGroundAndStaysGrounded) {
     EXPECT_FALSE(cc->isGrounded);
 }
 
+// A still capsule pulled down the same way again and again ends each pull
+// as the first one did, and meets any solid change round it at once: the
+// ground taken away, a box brought under it, a trigger passing changes nothing.
+TEST_F(Controller, RepeatedPullsOfAStillCapsuleSeeChangesRoundIt) {
+    auto& ground = *world.scene().Find("Ground");
+    const Vec3 pull{0, -0.01f, 0};
+    Walk(pull, 20);
+    ASSERT_TRUE(cc->isGrounded);
+    const Vec3 still = pos();
+    Walk(pull, 3);
+    EXPECT_EQ(pos(), still);
+    EXPECT_TRUE(cc->isGrounded);
+    EXPECT_EQ(cc->velocity(), Vec3(0));
+
+    auto& zone = Box("Zone", {3, 1, 0}, {1, 1, 1});
+    zone.isTrigger = true;
+    for (int i = 0; i < 3; ++i) {
+        zone.transform().SetPosition({0.2f * static_cast<float>(i), 1, 0});
+        cc->Move(pull);
+        EXPECT_EQ(pos(), still) << "a trigger is not in the way";
+    }
+
+    ground.transform().SetPosition({0, -10.5f, 0});
+    cc->Move(pull);
+    EXPECT_FALSE(cc->isGrounded) << "nothing under it any more";
+    EXPECT_LT(pos().y, still.y);
+
+    const Vec3 falling = pos();
+    Box("Step", {0, falling.y - cc->skinWidth - 0.5f + 0.005f, 0}, {1, 1, 1});
+    cc->Move(pull);
+    EXPECT_TRUE(cc->isGrounded) << "a box brought under it";
+}
+
 TEST_F(Controller, WalkingOffALedgeIsNotGrounded) {
     cc->Move({0, -1, 0});
     Walk({0.1f, 0, 0}, 120); // the slab ends at x = 10
