@@ -14,5 +14,15 @@ void LookAtCameraComponent::LateUpdate() {
     }
     // Face the way the camera faces, not toward its position.
     const engine::Transform& view = camera->transform();
-    transform().LookAt(transform().position() + view.forward(), view.up());
+    engine::Transform& self = transform();
+    const Facing now{view.forward(), view.up(), self.position(),
+                     self.parent() != nullptr ? self.parent()->rotation() : engine::math::Identity,
+                     self.localRotation()};
+    if (now.forward == _faced.forward && now.up == _faced.up && now.position == _faced.position &&
+        now.parent == _faced.parent && now.local == _faced.local) {
+        return;
+    }
+    self.LookAt(now.position + now.forward, now.up);
+    _faced = now;
+    _faced.local = self.localRotation();
 }
