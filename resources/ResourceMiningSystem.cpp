@@ -138,14 +138,26 @@ void ResourceMiningSystem::SetRotationTo(const engine::Transform& target,
     self.SetRotation(engine::math::Slerp(self.rotation(), wanted, factor));
 }
 
-void ResourceMiningSystem::Mining(CharacterComponent& character) const {
+void ResourceMiningSystem::Mining(CharacterComponent& character) {
     const float delay = IsPlayer(character) ? playerMiningDelay : helperMiningDelay;
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(MiningPointOf(character).position(), character.transform().forward(),
-                                  miningDistance, hit, resourceMask)) {
+    Nearby& near = nearby[&character];
+    const engine::Vec3 from = MiningPointOf(character).position();
+    const engine::Vec3 ahead = character.transform().forward();
+    const uint64_t version = engine::Physics::LayerVersion(resourceMask);
+    if (!near.rayKnown || near.rayFrom != from || near.rayAhead != ahead || near.rayVersion != version) {
+        engine::RaycastHit hit;
+        near.rayHit = engine::Physics::Raycast(from, ahead, miningDistance, hit, resourceMask);
+        near.rayPlace.Reset(near.rayHit ? hit.collider->gameObject().GetComponent<MiningPlaceComponent>()
+                                        : nullptr);
+        near.rayFrom = from;
+        near.rayAhead = ahead;
+        near.rayVersion = version;
+        near.rayKnown = true;
+    }
+    if (!near.rayHit) {
         return;
     }
-    auto* place = hit.collider->gameObject().GetComponent<MiningPlaceComponent>();
+    MiningPlaceComponent* place = near.rayPlace.Get();
     if (place != nullptr && place->CurrentState() != EMiningState::CanMining) {
         return;
     }

@@ -52,6 +52,12 @@ private:
         bool known = false;
         int count = 0;
         std::array<engine::Ref<MiningPlaceComponent>, SearchBufferSize> places;
+        // What the ray ahead of the mining point met.
+        engine::Vec3 rayFrom{0}, rayAhead{0};
+        uint64_t rayVersion = 0;
+        bool rayKnown = false;
+        bool rayHit = false;
+        engine::Ref<MiningPlaceComponent> rayPlace;
     };
     std::unordered_map<const CharacterComponent*, Nearby> nearby;
 
@@ -60,5 +66,5 @@ private:
     MiningPlaceComponent* FindClosestPlace(CharacterComponent& character);
     void Rotate(CharacterComponent& character, const engine::Transform& target) const;
     void SetRotationTo(const engine::Transform& target, CharacterComponent& character) const;
-    void Mining(CharacterComponent& character) const;
+    void Mining(CharacterComponent& character);
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <btBulletCollisionCommon.h>
 #include <cmath>
 #include <unordered_map>
@@ -64,6 +65,7 @@ struct Proxy {
     bool pairedAsBody = false;
     bool pairedAsTrigger = false;
     float pairedTolerance = 0;
+    bool looking = false; // taken up by the pair pass running
     int layer = 0;        // as last counted in the layer versions
     uint64_t changes = 0; // moves and reshapes so far
     ShapeDesc desc;
@@ -134,13 +136,13 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, std::vector<Proxy*>> byObject;
     std::vector<Proxy*> controllers;
     std::vector<Proxy*> changedList;
-    std::vector<Proxy*> bodies;
-    std::vector<Proxy*> seen; // by the pair pass running
+    std::vector<Proxy*> recheck; // made or unmade bodies since the last pair pass
+    std::vector<Proxy*> seen;    // by the pair pass running
 
     void SetBody(Proxy& p, bool body) {
         if (p.body != body) {
             p.body = body;
-            body ? bodies.push_back(&p) : (void)std::erase(bodies, &p);
+            recheck.push_back(&p);
         }
     }
 
@@ -289,33 +291,72 @@ struct PhysicsWorld::Impl {
                p.pairedTolerance != Tolerance(p);
     }
 
+    // The pairs touching now. A pair of two colliders unchanged since the
+    // last pass keeps its answer; only the colliders that changed are
+    // looked at, each with everything near it, so a still world costs
+    // nothing however many bodies lie in it.
     std::vector<Pair> CurrentPairs() {
         std::vector<Pair> out;
-        const std::vector<Pair>& before = pairs;
-        seen.clear();
-        for (Proxy* p : bodies) {
-            if (!p->inWorld) {
+        std::vector<Proxy*> fresh;
+        const auto look = [&](Proxy* p) {
+            if (p->inWorld && !p->looking && Unsettled(*p)) {
+                p->looking = true;
+                fresh.push_back(p);
+            }
+        };
+        for (Proxy* p : changedList) {
+            look(p);
+        }
+        for (Proxy* p : recheck) {
+            look(p);
+        }
+        recheck.clear();
+        for (const Pair& pair : pairs) {
+            Proxy* a = byId.at(pair.a);
+            Proxy* b = byId.at(pair.b);
+            if (!a->inWorld || !b->inWorld) {
                 continue;
             }
-            seen.push_back(p);
-            const bool pUnsettled = Unsettled(*p);
-            for (Proxy* q : Candidates(*p)) {
-                if (q == p || &q->collider->gameObject() == &p->collider->gameObject()) {
+            if (!Unsettled(*a) && !Unsettled(*b)) {
+                out.push_back(pair);
+            } else {
+                look(a);
+                look(b);
+            }
+        }
+        // Every query reaches as far as any body's would, so a pair of two
+        // changed colliders is found from both sides: it is tested once.
+        const float reach = kContactTolerance + 2 * widestSkin;
+        const btVector3 pad(reach, reach, reach);
+        std::vector<Pair> tested;
+        for (Proxy* u : fresh) {
+            seen.push_back(u);
+            btVector3 lo, hi;
+            u->shape->getAabb(u->object.getWorldTransform(), lo, hi);
+            for (Proxy* v : Candidates(lo - pad, hi + pad)) {
+                if (v == u || &v->collider->gameObject() == &u->collider->gameObject() ||
+                    !(u->body || v->body)) {
                     continue;
                 }
-                if (q->body && q->id < p->id) {
-                    continue; // found from q's side
+                // Tested from the body's side; of two bodies, from the first made.
+                Proxy* p = u->body && (!v->body || u->id < v->id) ? u : v;
+                Proxy* q = p == u ? v : u;
+                const Pair pair{std::min(p->id, q->id), std::max(p->id, q->id),
+                                p->collider->isTrigger || q->collider->isTrigger};
+                if (v->looking) {
+                    if (std::find(tested.begin(), tested.end(), pair) != tested.end()) {
+                        continue;
+                    }
+                    tested.push_back(pair);
                 }
-                const bool trigger = p->collider->isTrigger || q->collider->isTrigger;
-                const Pair pair{std::min(p->id, q->id), std::max(p->id, q->id), trigger};
-                seen.push_back(q);
-                const bool touching = pUnsettled || Unsettled(*q)
-                                          ? Touching(*p, *q, trigger)
-                                          : std::binary_search(before.begin(), before.end(), pair);
-                if (touching) {
+                seen.push_back(v);
+                if (Touching(*p, *q, pair.trigger)) {
                     out.push_back(pair);
                 }
             }
+        }
+        for (Proxy* u : fresh) {
+            u->looking = false;
         }
         std::sort(out.begin(), out.end());
         return out;
@@ -437,7 +478,7 @@ void PhysicsWorld::Remove(Collider& c) {
     impl->byId.erase(id);
     std::erase(impl->fresh, p.get());
     std::erase(impl->controllers, p.get());
-    std::erase(impl->bodies, p.get());
+    std::erase(impl->recheck, p.get());
     std::erase(impl->changedList, p.get());
     if (auto it = impl->byObject.find(&c.gameObject()); it != impl->byObject.end()) {
         std::erase(it->second, p.get());
@@ -553,10 +594,8 @@ void PhysicsWorld::SolidFingerprint(const Vec3& lo, const Vec3& hi, const GameOb
 uint64_t PhysicsWorld::LayerVersion(uint32_t layerMask) {
     Sync();
     uint64_t version = 0;
-    for (int layer = 0; layer < 32; ++layer) {
-        if (LayerMask::Contains(layerMask, layer)) {
-            version += impl->layerChanges[static_cast<size_t>(layer)];
-        }
+    for (uint32_t rest = layerMask; rest != 0; rest &= rest - 1) {
+        version += impl->layerChanges[static_cast<size_t>(std::countr_zero(rest))];
     }
     return version;
 }
