@@ -61,36 +61,45 @@ std::filesystem::path Content::ResolvePath(const std::filesystem::path& file) co
 }
 
 namespace {
-// Counts nesting while the text is read, and stops it past the limit; a
-// syntax error stops it too, for the parse proper to report.
-struct DepthCheck : nlohmann::json_sax<json> {
-    explicit DepthCheck(int limit) : limit(limit) {}
-    int limit;
-    int depth = 0;
-    bool tooDeep = false;
-    bool Enter() {
-        tooDeep = ++depth > limit;
-        return !tooDeep;
+// The plain tree builder, refusing a text nested deeper than the limit as the
+// container past it opens: one pass that checks and builds (the parser's
+// callback form looks through an array's elements at each object's end,
+// which made a wide scene load in quadratic time).
+class DepthLimitedBuilder {
+public:
+    DepthLimitedBuilder(json& result, int limit, const std::filesystem::path& file)
+        : tree(result), most(limit), source(file) {}
+
+    bool null() { return tree.null(); }
+    bool boolean(bool v) { return tree.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return tree.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return tree.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& text) {
+        return tree.number_float(v, text);
     }
-    bool Leave() {
-        --depth;
+    bool string(json::string_t& v) { return tree.string(v); }
+    bool binary(json::binary_t& v) { return tree.binary(v); }
+    bool start_object(std::size_t n) { return Enter() && tree.start_object(n); }
+    bool key(json::string_t& k) { return tree.key(k); }
+    bool end_object() { return --depth, tree.end_object(); }
+    bool start_array(std::size_t n) { return Enter() && tree.start_array(n); }
+    bool end_array() { return --depth, tree.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return tree.parse_error(at, token, e);
+    }
+
+private:
+    bool Enter() {
+        if (++depth > most) {
+            throw ContentError(source.string(), "", "nested deeper than " + std::to_string(most) + " levels");
+        }
         return true;
     }
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Enter(); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return Leave(); }
-    bool start_array(std::size_t) override { return Enter(); }
-    bool end_array() override { return Leave(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
+    nlohmann::detail::json_sax_dom_parser<json> tree;
+    int depth = 0;
+    int most;
+    const std::filesystem::path& source;
 };
 } // namespace
 
@@ -106,17 +115,13 @@ json Content::ReadJsonFile(const std::filesystem::path& file) const {
     std::ostringstream whole;
     whole << in.rdbuf();
     const std::string text = std::move(whole).str();
-    // Refused before the tree is built, so nothing later walks a tree deep
-    // enough to exhaust the stack. A pass of its own: the parser's callback
-    // form looks through an array's elements at each object's end, which made
-    // a wide scene load in quadratic time.
-    DepthCheck depth(kMaxJsonDepth);
-    if (!json::sax_parse(text, &depth) && depth.tooDeep) {
-        throw ContentError(file.string(), "",
-                           "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    }
+    // Refused while the tree is built, so nothing later walks a tree deep
+    // enough to exhaust the stack.
     try {
-        return json::parse(text);
+        json result;
+        DepthLimitedBuilder builder(result, kMaxJsonDepth, file);
+        json::sax_parse(text, &builder);
+        return result;
     } catch (const json::parse_error& e) {
         throw ContentError(file.string(), "", std::string("not valid JSON: ") + e.what());
     } catch (const json::exception& e) {

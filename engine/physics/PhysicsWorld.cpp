@@ -123,8 +123,20 @@ struct DistanceProbe : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
+namespace {
+// Bullet's default pools (4096 manifolds and algorithms) are cleared at
+// start-up; queries and pair tests need a few, and a full pool falls back to
+// the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+} // namespace
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
