@@ -50,6 +50,7 @@ int RunDesktopGame(const Options& options) {
     desktop.width = options.width;
     desktop.height = options.height;
     desktop.profile = options.profile;
+    desktop.renderScale = options.renderScale;
     if (options.frames) {
         desktop.frames = *options.frames;
     }

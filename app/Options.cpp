@@ -52,6 +52,8 @@ options:
                       starts at each simulated second T, named FILE-T.png
   --size WxH          window size in pixels; headless, the screen the UI lays out on
                       (default 1080x1920)
+  --render-scale S    (window) draw the 3D scene at S (0.25..1, default 1) of the
+                      window's resolution, the UI at full
   --profile           report frame times at exit (headless: the time of each
                       frame's game step, without start-up)
   --help              show this text
@@ -169,6 +171,13 @@ const Flag Flags[] = {
     {"--screenshot-at", Runs, true, [](Options& o, const Value& v) { ReadTimes(v, o.screenshotTimes); }},
     {"--size", Runs, true, ReadSize},
     {"--profile", Runs, false, [](Options& o, const Value&) { o.profile = true; }},
+    {"--render-scale", Runs, true,
+     [](Options& o, const Value& v) {
+         o.renderScale = v.Number<float>();
+         if (!(o.renderScale >= 0.25f && o.renderScale <= 1)) {
+             throw UsageError{"--render-scale: must be 0.25..1"};
+         }
+     }},
     {"--report", Autoplay, true, [](Options& o, const Value& v) { o.reportDir = v.text; }},
     {"--record", Autoplay, true, [](Options& o, const Value& v) { o.recordFile = v.text; }},
     {"--until-mission", Autoplay, true,

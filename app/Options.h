@@ -28,6 +28,8 @@ struct Options {
     std::vector<double> screenshotTimes;
     bool profile = false;
     bool mute = false;
+    // --render-scale: the window's 3D scene at this share of its resolution.
+    float renderScale = 1;
     int width = 0;
     int height = 0;
     // autoplay

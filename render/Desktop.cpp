@@ -212,6 +212,7 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
         step->Resize(pw, ph);
     };
     resize();
+    step->SetRenderScale(options.renderScale);
 
     Clock clock;
     double last = clock.Seconds();

@@ -29,6 +29,8 @@ struct DesktopOptions {
     std::function<std::vector<std::string>(engine::World&)> picturesOfFrame;
     // Prints the average frame time (CPU tick, draw and swap) when the loop ends.
     bool profile = false;
+    // The 3D scene's resolution as a share of the window's (FrameStep::SetRenderScale).
+    float renderScale = 1;
 };
 
 // Whether a window can be opened at all (an X or Wayland display is reachable).

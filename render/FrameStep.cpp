@@ -6,19 +6,24 @@
 #include "render/Gl.h"
 #include "render/MeshPass.h"
 #include "render/SceneCollect.h"
+#include "render/SceneTarget.h"
 #include "render/UiPass.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
 FrameStep::FrameStep(engine::World& w)
-    : world(w), meshes(std::make_unique<MeshPass>()), ui(std::make_unique<UiPass>()) {}
+    : world(w), meshes(std::make_unique<MeshPass>()), ui(std::make_unique<UiPass>()),
+      target(std::make_unique<SceneTarget>()) {}
 
 FrameStep::~FrameStep() = default;
 
 void FrameStep::Resize(int pixelW, int pixelH) {
-    world.SetScreenSize(std::max(pixelW, 1), std::max(pixelH, 1));
+    screenW = std::max(pixelW, 1);
+    screenH = std::max(pixelH, 1);
+    world.SetScreenSize(screenW, screenH);
     glViewport(0, 0, pixelW, pixelH);
 }
 
@@ -39,6 +44,12 @@ void FrameStep::Draw() {
         CollectMeshes(world, items);
         CollectParticles(world, dots);
     }
+    // A lower resolution for the 3D scene only: its own buffers, stretched
+    // onto the screen before the UI goes over it.
+    const float scale = sceneScale;
+    const bool scaled = scale < 1 && camera != nullptr &&
+                        target->Bind(std::max(1, static_cast<int>(std::lround(screenW * scale))),
+                                     std::max(1, static_cast<int>(std::lround(screenH * scale))));
     glClearColor(look.skyColor[0], look.skyColor[1], look.skyColor[2], 1);
     glClearStencil(0);
     // Where the ground fills the view, clearing the colour would only be painted over.
@@ -49,6 +60,10 @@ void FrameStep::Draw() {
         meshes->Draw(items, view, look);
         ui->DrawParticles(dots, view);
         ui->DrawWorldSpace(world, view, screen);
+    }
+    if (scaled) {
+        target->Present(screenW, screenH);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     ui->DrawScreenSpace(world, screen);
 }

@@ -2,6 +2,7 @@
 // One frame of the game on any platform: the world's tick, then the 3D pass
 // and the canvases drawn into the current GL context. The desktop window and
 // the page each drive it from their own loop and own the context.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@ class World;
 namespace render {
 
 class MeshPass;
+class SceneTarget;
 class UiPass;
 struct MeshDraw;
 struct ParticleDot;
@@ -27,6 +29,13 @@ public:
 
     // The drawable's size in pixels: the world's screen and the GL viewport.
     void Resize(int pixelW, int pixelH);
+    // The share of the screen's width and height the 3D scene is drawn at
+    // (0.25..1, default 1; the UI is always drawn at full resolution). Below
+    // 1 the scene goes through buffers of its own, which on a software
+    // rasterizer costs about what a 0.5 scale saves: a choice for screens
+    // where pixels are the bound.
+    void SetRenderScale(float scale) { sceneScale = std::clamp(scale, 0.25f, 1.0f); }
+    float renderScale() const { return sceneScale; }
     // Steps the world by dt; false once the world asks to quit (draw nothing then).
     bool Tick(float dt);
     void Draw();
@@ -40,6 +49,9 @@ private:
     engine::World& world;
     std::unique_ptr<MeshPass> meshes;
     std::unique_ptr<UiPass> ui;
+    std::unique_ptr<SceneTarget> target;
+    float sceneScale = 1;
+    int screenW = 1, screenH = 1;
     std::vector<MeshDraw> items;
     std::vector<ParticleDot> dots;
 };

@@ -5,13 +5,20 @@
 MILL_GL(void, ActiveTexture, (GLenum texture), (texture))
 MILL_GL(void, AttachShader, (GLuint program, GLuint shader), (program, shader))
 MILL_GL(void, BindBuffer, (GLenum target, GLuint buffer), (target, buffer))
+MILL_GL(void, BindFramebuffer, (GLenum target, GLuint framebuffer), (target, framebuffer))
+MILL_GL(void, BindRenderbuffer, (GLenum target, GLuint renderbuffer), (target, renderbuffer))
 MILL_GL(void, BindTexture, (GLenum target, GLuint texture), (target, texture))
 MILL_GL(void, BindVertexArray, (GLuint array), (array))
 MILL_GL(void, BlendFunc, (GLenum sfactor, GLenum dfactor), (sfactor, dfactor))
+MILL_GL(void, BlitFramebuffer,
+        (GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
+         GLint dstY1, GLbitfield mask, GLenum filter),
+        (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))
 MILL_GL(void, BufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),
         (target, size, data, usage))
 MILL_GL(void, BufferSubData, (GLenum target, GLintptr offset, GLsizeiptr size, const void* data),
         (target, offset, size, data))
+MILL_GL(GLenum, CheckFramebufferStatus, (GLenum target), (target))
 MILL_GL(void, Clear, (GLbitfield mask), (mask))
 MILL_GL(void, ClearColor, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha),
         (red, green, blue, alpha))
@@ -20,7 +27,9 @@ MILL_GL(void, CompileShader, (GLuint shader), (shader))
 MILL_GL(GLuint, CreateProgram, (), ())
 MILL_GL(GLuint, CreateShader, (GLenum type), (type))
 MILL_GL(void, DeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers))
+MILL_GL(void, DeleteFramebuffers, (GLsizei n, const GLuint* framebuffers), (n, framebuffers))
 MILL_GL(void, DeleteProgram, (GLuint program), (program))
+MILL_GL(void, DeleteRenderbuffers, (GLsizei n, const GLuint* renderbuffers), (n, renderbuffers))
 MILL_GL(void, DeleteShader, (GLuint shader), (shader))
 MILL_GL(void, DeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))
 MILL_GL(void, DeleteVertexArrays, (GLsizei n, const GLuint* arrays), (n, arrays))
@@ -33,8 +42,13 @@ MILL_GL(void, DrawElementsInstanced,
         (mode, count, type, indices, instancecount))
 MILL_GL(void, Enable, (GLenum cap), (cap))
 MILL_GL(void, EnableVertexAttribArray, (GLuint index), (index))
+MILL_GL(void, FramebufferRenderbuffer,
+        (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer),
+        (target, attachment, renderbuffertarget, renderbuffer))
 MILL_GL(void, FrontFace, (GLenum mode), (mode))
 MILL_GL(void, GenBuffers, (GLsizei n, GLuint* buffers), (n, buffers))
+MILL_GL(void, GenFramebuffers, (GLsizei n, GLuint* framebuffers), (n, framebuffers))
+MILL_GL(void, GenRenderbuffers, (GLsizei n, GLuint* renderbuffers), (n, renderbuffers))
 MILL_GL(void, GenTextures, (GLsizei n, GLuint* textures), (n, textures))
 MILL_GL(void, GenVertexArrays, (GLsizei n, GLuint* arrays), (n, arrays))
 MILL_GL(void, GenerateMipmap, (GLenum target), (target))
@@ -49,6 +63,8 @@ MILL_GL(void, LinkProgram, (GLuint program), (program))
 MILL_GL(void, PixelStorei, (GLenum pname, GLint param), (pname, param))
 MILL_GL(void, PolygonOffset, (GLfloat factor, GLfloat units), (factor, units))
 MILL_GL(void, ReadBuffer, (GLenum src), (src))
+MILL_GL(void, RenderbufferStorage, (GLenum target, GLenum internalformat, GLsizei width, GLsizei height),
+        (target, internalformat, width, height))
 MILL_GL(void, ReadPixels,
         (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels),
         (x, y, width, height, format, type, pixels))

@@ -38,6 +38,8 @@ export function createGL(gl, memory) {
     const arrays = new Names();
     const programs = new Names();
     const shaders = new Names();
+    const framebuffers = new Names();
+    const renderbuffers = new Names();
     // A program's uniforms by name: the renderer asks for a location on every
     // set, and a new WebGLUniformLocation each time would pile up.
     const uniforms = new Names();
@@ -115,9 +117,13 @@ export function createGL(gl, memory) {
         glActiveTexture: (texture) => gl.activeTexture(texture),
         glAttachShader: (program, shader) => gl.attachShader(programs.get(program), shaders.get(shader)),
         glBindBuffer: (target, id) => gl.bindBuffer(target, buffers.get(id)),
+        glBindFramebuffer: (target, id) => gl.bindFramebuffer(target, framebuffers.get(id)),
+        glBindRenderbuffer: (target, id) => gl.bindRenderbuffer(target, renderbuffers.get(id)),
         glBindTexture: (target, id) => gl.bindTexture(target, textures.get(id)),
         glBindVertexArray: (id) => gl.bindVertexArray(arrays.get(id)),
         glBlendFunc: (sfactor, dfactor) => gl.blendFunc(sfactor, dfactor),
+        glBlitFramebuffer: (x0, y0, x1, y1, dx0, dy0, dx1, dy1, mask, filter) =>
+            gl.blitFramebuffer(x0, y0, x1, y1, dx0, dy0, dx1, dy1, mask, filter),
         glBufferData: (target, size, ptr, usage) => {
             if (ptr === 0) {
                 gl.bufferData(target, size, usage);
@@ -126,6 +132,7 @@ export function createGL(gl, memory) {
             }
         },
         glBufferSubData: (target, offset, size, ptr) => gl.bufferSubData(target, offset, bytes(), ptr, size),
+        glCheckFramebufferStatus: (target) => gl.checkFramebufferStatus(target),
         glClear: (mask) => gl.clear(mask),
         glClearColor: (r, g, b, a) => gl.clearColor(r, g, b, a),
         glClearStencil: (s) => gl.clearStencil(s),
@@ -133,6 +140,7 @@ export function createGL(gl, memory) {
         glCreateProgram: () => programs.add(gl.createProgram()),
         glCreateShader: (type) => shaders.add(gl.createShader(type)),
         glDeleteBuffers: destroy(buffers, (b) => gl.deleteBuffer(b)),
+        glDeleteFramebuffers: destroy(framebuffers, (f) => gl.deleteFramebuffer(f)),
         glDeleteProgram: (id) => {
             const program = programs.remove(id);
             if (program) {
@@ -143,6 +151,7 @@ export function createGL(gl, memory) {
                 gl.deleteProgram(program);
             }
         },
+        glDeleteRenderbuffers: destroy(renderbuffers, (r) => gl.deleteRenderbuffer(r)),
         glDeleteShader: (id) => {
             const shader = shaders.remove(id);
             if (shader) {
@@ -159,8 +168,12 @@ export function createGL(gl, memory) {
             gl.drawElementsInstanced(mode, count, type, offset, instances),
         glEnable: (cap) => gl.enable(cap),
         glEnableVertexAttribArray: (index) => gl.enableVertexAttribArray(index),
+        glFramebufferRenderbuffer: (target, attachment, renderbufferTarget, id) =>
+            gl.framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffers.get(id)),
         glFrontFace: (mode) => gl.frontFace(mode),
         glGenBuffers: generate(buffers, () => gl.createBuffer()),
+        glGenFramebuffers: generate(framebuffers, () => gl.createFramebuffer()),
+        glGenRenderbuffers: generate(renderbuffers, () => gl.createRenderbuffer()),
         glGenTextures: generate(textures, () => gl.createTexture()),
         glGenVertexArrays: generate(arrays, () => gl.createVertexArray()),
         glGenerateMipmap: (target) => gl.generateMipmap(target),
@@ -195,6 +208,8 @@ export function createGL(gl, memory) {
         glPixelStorei: (pname, param) => gl.pixelStorei(pname, param),
         glPolygonOffset: (factor, units) => gl.polygonOffset(factor, units),
         glReadBuffer: (src) => gl.readBuffer(src),
+        glRenderbufferStorage: (target, internalformat, width, height) =>
+            gl.renderbufferStorage(target, internalformat, width, height),
         glReadPixels: (x, y, width, height, format, type, ptr) =>
             gl.readPixels(x, y, width, height, format, type, bytes(), ptr),
         glShaderSource: (id, count, stringsPtr, lengthsPtr) => {

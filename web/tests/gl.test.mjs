@@ -23,6 +23,9 @@ function fakeContext() {
         createBuffer: () => object("buffer"),
         createTexture: () => object("texture"),
         createVertexArray: () => object("array"),
+        createFramebuffer: () => object("framebuffer"),
+        createRenderbuffer: () => object("renderbuffer"),
+        checkFramebufferStatus: () => 0x8cd5,
         createProgram: () => object("program"),
         createShader: (type) => ({ ...object("shader"), type }),
         getShaderParameter: () => false,
@@ -229,6 +232,28 @@ test("every entry reaches WebGL with the objects and values meant", () => {
     g.glStencilOp(0x1e00, 0x1e00, 0x1e02);
     g.glPolygonOffset(-2, -2);
     assert.deepEqual(fake.last("polygonOffset"), [-2, -2]);
+
+    // The 3D scene's own target: framebuffers and renderbuffers by number, blits as given.
+    g.glGenFramebuffers(1, ids);
+    const fbo = h.readU32s(ids, 1)[0];
+    g.glGenRenderbuffers(2, ids);
+    const [colour, depth] = h.readU32s(ids, 2);
+    g.glBindFramebuffer(0x8d40, fbo);
+    assert.equal(fake.last("bindFramebuffer")[1].kind, "framebuffer");
+    g.glBindRenderbuffer(0x8d41, colour);
+    g.glRenderbufferStorage(0x8d41, 0x8058, 720, 1280);
+    assert.deepEqual(fake.last("renderbufferStorage"), [0x8d41, 0x8058, 720, 1280]);
+    g.glFramebufferRenderbuffer(0x8d40, 0x8ce0, 0x8d41, colour);
+    assert.equal(fake.last("framebufferRenderbuffer")[3].kind, "renderbuffer");
+    assert.equal(g.glCheckFramebufferStatus(0x8d40), 0x8cd5);
+    g.glBlitFramebuffer(0, 0, 720, 1280, 0, 0, 1080, 1920, 0x4000, 0x2601);
+    assert.deepEqual(fake.last("blitFramebuffer"), [0, 0, 720, 1280, 0, 0, 1080, 1920, 0x4000, 0x2601]);
+    g.glBindFramebuffer(0x8d40, 0);
+    assert.equal(fake.last("bindFramebuffer")[1], null, "0 is the canvas");
+    g.glDeleteRenderbuffers(2, h.u32s([colour, depth]));
+    assert.equal(fake.calls.filter(([n]) => n === "deleteRenderbuffer").length, 2);
+    g.glDeleteFramebuffers(1, h.u32s([fbo]));
+    assert.equal(fake.last("deleteFramebuffer")[0].kind, "framebuffer");
 
     // Deleting a program forgets its uniforms; a deleted number reads as none.
     g.glDeleteProgram(program);
