@@ -91,6 +91,11 @@ void PlayLog::Observe(engine::World& world, const Sight& s, Activity lastActivit
             }
         }
         minedSinceTrip = minedSinceTrip || lastActivity == Activity::Mining;
+        const bool idle = lastActivity == Activity::Waiting || lastActivity == Activity::Touring;
+        idleStretch = idle ? idleStretch + dt : 0;
+        if (current != nullptr) {
+            current->longestIdle = std::max(current->longestIdle, idleStretch);
+        }
     }
     const int index = player->missionIndex;
     if (index != missionIndex) {
@@ -102,6 +107,7 @@ void PlayLog::Observe(engine::World& world, const Sight& s, Activity lastActivit
             }
         }
         missionIndex = index;
+        idleStretch = 0;
         const MissionObject* mission =
             system->missionsConfig != nullptr ? system->missionsConfig->GetMission(index) : nullptr;
         if (mission != nullptr) {

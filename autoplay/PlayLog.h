@@ -35,6 +35,8 @@ struct MissionRecord {
     // Deliveries: a pay, upgrade or sale visit after mining since the last one.
     int roundTrips = 0;
     std::map<std::string, double> waits; // seconds waited, per reason
+    // The longest stretch in which the player's input changed nothing (waiting, tours).
+    double longestIdle = 0;
 };
 
 // Money earned, by where it came from. The log tells them apart by what it sees:
@@ -43,6 +45,9 @@ struct MissionRecord {
 struct Income {
     long long piles = 0, rewards = 0, sales = 0;
 };
+
+// A mission with a longer idle stretch than this is flagged in the report.
+constexpr double IdleFlagSeconds = 30;
 
 struct TimelineRow {
     int second = 0;
@@ -90,6 +95,7 @@ private:
     bool finished = false;
     bool started = false;
     double lastTime = 0;
+    double idleStretch = 0;
     Sight last;
     int indexedLoad = -1;
     long long rewardOwed = 0; // claimed, its coins still flying

@@ -289,8 +289,14 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 nlohmann::json Summary(const PlayLog& log, const std::string& failure) {
     nlohmann::json missions = nlohmann::json::array();
     for (const MissionRecord& m : log.Missions()) {
-        nlohmann::json entry{{"index", m.index},     {"text", m.text},     {"kind", m.kind},
-                             {"start", Ms(m.start)}, {"reward", m.reward}, {"roundTrips", m.roundTrips}};
+        nlohmann::json entry{{"index", m.index},
+                             {"text", m.text},
+                             {"kind", m.kind},
+                             {"start", Ms(m.start)},
+                             {"reward", m.reward},
+                             {"roundTrips", m.roundTrips},
+                             {"longestIdle", Ms(m.longestIdle)},
+                             {"idleFlag", m.longestIdle > IdleFlagSeconds}};
         nlohmann::json split;
         for (int i = 0; i < ActivityCount; ++i) {
             split[ActivityName(static_cast<Activity>(i))] = Ms(m.split[static_cast<size_t>(i)]);
@@ -365,6 +371,13 @@ std::string ReportHtml(const PlayLog& log, const std::string& failure) {
          << ".fail{color:#b00}</style></head><body>\n<h1>Millstead autoplay report</h1>\n";
     html << "<p>" << log.MissionIndex() << " missions claimed in " << Fixed(tMax / 60, 1)
          << " simulated minutes.</p>\n";
+    for (const MissionRecord& m : log.Missions()) {
+        if (m.longestIdle > IdleFlagSeconds) {
+            html << "<p class=\"fail\">Mission " << m.index + 1 << " (" << Escape(m.text) << ") has "
+                 << Fixed(m.longestIdle, 0)
+                 << " s in a row in which the player's input changes nothing.</p>\n";
+        }
+    }
     if (!failure.empty()) {
         html << "<p class=\"fail\">Stopped: " << Escape(failure) << "</p>\n";
     }
@@ -378,11 +391,14 @@ std::string ReportHtml(const PlayLog& log, const std::string& failure) {
     html << WaitReasons(log);
     html << "<h2>Missions</h2>\n<table><tr><th>#</th><th>mission</th><th>kind</th><th>start "
             "(s)</th><th>duration "
-            "(s)</th><th>round trips</th><th>reward</th></tr>\n";
+            "(s)</th><th>round trips</th><th>reward</th><th>longest idle (s)</th></tr>\n";
     for (const MissionRecord& m : log.Missions()) {
         html << "<tr><td>" << m.index + 1 << "</td><td>" << Escape(m.text) << "</td><td>" << Escape(m.kind)
              << "</td><td>" << Fixed(m.start) << "</td><td>" << (m.end ? Fixed(*m.end - m.start) : "-")
-             << "</td><td>" << m.roundTrips << "</td><td>" << m.reward << "</td></tr>\n";
+             << "</td><td>" << m.roundTrips << "</td><td>" << m.reward << "</td><td"
+             << (m.longestIdle > IdleFlagSeconds ? " style=\"color:#d9534f;font-weight:bold\"" : "") << ">"
+             << Fixed(m.longestIdle) << (m.longestIdle > IdleFlagSeconds ? " (over 30 s)" : "")
+             << "</td></tr>\n";
     }
     html << "</table>\n</body></html>\n";
     return html.str();

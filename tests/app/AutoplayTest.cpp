@@ -106,6 +106,13 @@ TEST_F(AutoplayTest, FreshSaveThroughTheFirstFiveMissionsRepeatsAndReplays) {
     const std::string csv = Read(dir / "first" / "report" / "timeline.csv");
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "second,money,wood,stone,energy,capacity,mission,helpers,need,supply,demand");
+    // Waiting on the first house's income is the one long stretch in which the
+    // stick changes nothing; the report flags it, and the page says so.
+    const auto& missions = summary["missions"];
+    EXPECT_FALSE(missions[0]["idleFlag"].get<bool>()) << missions[0].dump();
+    EXPECT_TRUE(missions[4]["idleFlag"].get<bool>()) << missions[4].dump();
+    EXPECT_GT(missions[4]["longestIdle"].get<double>(), 30) << missions[4].dump();
+    EXPECT_NE(Read(dir / "first" / "report" / "report.html").find("Mission 5 ("), std::string::npos);
 
     // Same seed, same start: the same summary, byte for byte.
     Play("again", 5);
