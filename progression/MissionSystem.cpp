@@ -1,12 +1,16 @@
 #include "progression/MissionSystem.h"
 
+#include "construction/BuildComponent.h"
 #include "construction/IncomeComponent.h"
+#include "construction/MillComponent.h"
+#include "construction/MillUpgradeComponent.h"
 #include "engine/audio/Sound.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
@@ -80,6 +84,10 @@ void MissionSystem::OnInit() {
 }
 
 void MissionSystem::OnUpdate() {
+    if (_chainDone) {
+        FollowNextGoal();
+        return;
+    }
     if (_mission == nullptr || _opened || _mission->generalMissionType != EMissionType::Build) {
         return;
     }
@@ -107,6 +115,9 @@ void MissionSystem::TryGetMission() {
     _mission = missionsConfig != nullptr ? missionsConfig->GetMission(player->missionIndex) : nullptr;
     if (_mission == nullptr) {
         Unsubscribe();
+        if (missionsConfig != nullptr && !missionsConfig->missions.empty()) {
+            ShowChainDone();
+        }
         return;
     }
     ++tourCount;
@@ -404,6 +415,63 @@ engine::Routine MissionSystem::CameraMovement(int tour) {
             live->TrySetTutorArrow();
         }
     });
+}
+
+// After the last mission the banner says so and names a goal the map still
+// holds: every mill to its top level, the arrow over the next one to upgrade.
+void MissionSystem::ShowChainDone() {
+    _chainDone = true;
+    const MissionTitleWindow& title = screen->MissionTitle();
+    SetText(title.missionDescriptionText, "All missions done!");
+    SetText(title.rewardCountText, "");
+    SetSprite(title.image, "icon_star");
+    if (engine::Slider* slider = title.progressSlider.Get()) {
+        slider->SetMaxValue(1);
+        slider->SetValue(1);
+    }
+    if (engine::GameObject* banner = title.window.Get()) {
+        banner->SetActive(true);
+        engine::Tweens().Scale(banner->transform(), 1, WindowScaleDuration);
+    }
+    _goal.Reset(nullptr);
+    FollowNextGoal();
+}
+
+void MissionSystem::FollowNextGoal() {
+    engine::Transform* next = nullptr;
+    for (const auto& ref : game->millComponents) {
+        const MillComponent* mill = ref.Get();
+        const MillUpgradeComponent* pad = mill != nullptr ? mill->MillUpgrade.Get() : nullptr;
+        const auto* collider = pad != nullptr ? pad->gameObject().GetComponent<engine::Collider>() : nullptr;
+        if (collider != nullptr && collider->isActiveAndEnabled()) {
+            next = &pad->transform();
+            break;
+        }
+    }
+    if (next == _goal.Get() && _goalShown) {
+        return;
+    }
+    _goalShown = true;
+    _goal.Reset(next);
+    int built = 0;
+    for (const auto& ref : game->buildComponents) {
+        if (const BuildComponent* zone = ref.Get()) {
+            built += player->buildData.GetObjectData(zone->Type()).IsBuild() ? 1 : 0;
+        }
+    }
+    const std::string buildings = std::to_string(built) + " buildings";
+    SetText(screen->MissionTitle().missionCountText, next != nullptr
+                                                         ? buildings + " - next: upgrade every mill"
+                                                         : buildings + " - every mill at its top");
+    TutorialArrowComponent* arrow = game->tutorialArrowComponent.Get();
+    if (arrow == nullptr) {
+        return;
+    }
+    if (next != nullptr) {
+        arrow->SetTarget(next, true, ArrowHeight, ArrowSwitchDistance);
+    } else {
+        arrow->Deactivate();
+    }
 }
 
 void MissionSystem::EndTour() {

@@ -47,6 +47,8 @@ private:
     void Unsubscribe();
     engine::Routine CameraMovement(int tour);
     void EndTour();
+    void ShowChainDone();
+    void FollowNextGoal();
     void ShowTourBars(bool on);
     void TrySetTutorArrow();
     void TutorAction(int cameraIndex);
@@ -61,4 +63,7 @@ private:
     // steer the next one.
     int tourCount = 0;
     int _shownPaid = -1;
+    bool _chainDone = false;
+    bool _goalShown = false;
+    engine::Ref<engine::Transform> _goal;
 };
