@@ -1,6 +1,12 @@
 #pragma once
 // Lifetime tokens and non-owning handles that answer "gone" once their
 // target is destroyed, so nothing outside the owner can dangle.
+// Objects keep this scheme rather than a slot table's Handle: they are made
+// and freed by many owners (scenes, templates, content assets), a Ref is
+// read on every field access and must cost a pointer and a check, not a
+// table lookup, and the token alone also serves what only asks "expired?"
+// (a signal listener's owner, a tween's target). Things that live in one
+// owner's table (tweens, routines, pending returns, listeners) use Handle.
 #include <memory>
 #include <string>
 #include <typeinfo>

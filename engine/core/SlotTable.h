@@ -16,23 +16,30 @@ public:
     using Key = Handle<Tag>;
 
     Key Add(T value) {
-        uint32_t slot;
-        if (!freeSlots.empty()) {
-            slot = freeSlots.back();
-            freeSlots.pop_back();
-            cells[slot].value = std::move(value);
-        } else {
-            slot = static_cast<uint32_t>(cells.size());
-            cells.push_back(Cell{1, std::move(value)});
+        const Key key = Take();
+        values[key.slot()] = std::move(value);
+        return key;
+    }
+    // A new record holding T{}, for an owner that fills it in place (a
+    // freed record was reset already, so reuse costs no construction).
+    Key Take() {
+        if (freeSlots.empty()) {
+            return Grow();
         }
-        return Key(slot, cells[slot].generation);
+        const uint32_t slot = freeSlots.back();
+        freeSlots.pop_back();
+        return Key(slot, generations[slot]);
     }
 
+    // The generations are an array of their own: asking is cheap and
+    // touches no record, and cheapest for the default handle, which an
+    // owner may keep to mean "none".
     bool Alive(Key key) const {
-        return key.slot() < cells.size() && cells[key.slot()].generation == key.generation();
+        return key.generation() != 0 && key.slot() < generations.size() &&
+               generations[key.slot()] == key.generation();
     }
-    T* Resolve(Key key) { return Alive(key) ? &cells[key.slot()].value : nullptr; }
-    const T* Resolve(Key key) const { return Alive(key) ? &cells[key.slot()].value : nullptr; }
+    T* Resolve(Key key) { return Alive(key) ? &values[key.slot()] : nullptr; }
+    const T* Resolve(Key key) const { return Alive(key) ? &values[key.slot()] : nullptr; }
 
     // True when the record was alive. Its value is reset, releasing what it held.
     bool Free(Key key) {
@@ -40,40 +47,42 @@ public:
             return false;
         }
         Release(key.slot());
-        freeSlots.push_back(key.slot());
         return true;
     }
 
     // Frees every record.
     void Clear() {
         freeSlots.clear();
-        for (uint32_t slot = static_cast<uint32_t>(cells.size()); slot-- > 0;) {
+        for (uint32_t slot = static_cast<uint32_t>(generations.size()); slot-- > 0;) {
             Release(slot); // a free slot's generation moves on too: no handle holds the next one
-            freeSlots.push_back(slot);
         }
     }
 
     // For an owner that keeps a record's slot beside its data (a live record only).
-    Key KeyAt(uint32_t slot) const { return Key(slot, cells[slot].generation); }
-    T& At(uint32_t slot) { return cells[slot].value; }
+    Key KeyAt(uint32_t slot) const { return Key(slot, generations[slot]); }
+    T& At(uint32_t slot) { return values[slot]; }
 
-    std::size_t LiveCount() const { return cells.size() - freeSlots.size(); }
+    std::size_t LiveCount() const { return generations.size() - freeSlots.size(); }
 
 private:
-    struct Cell {
-        uint32_t generation;
-        T value;
-    };
-
-    void Release(uint32_t slot) {
-        Cell& cell = cells[slot];
-        if (++cell.generation == 0) {
-            cell.generation = 1; // after four billion reuses: 0 stays the default handle's
-        }
-        cell.value = T{};
+    // Out of line: tables soon stop growing, and Take is on hot paths.
+    [[gnu::noinline]] Key Grow() {
+        const auto slot = static_cast<uint32_t>(generations.size());
+        generations.push_back(1);
+        values.emplace_back();
+        return Key(slot, 1);
     }
 
-    std::vector<Cell> cells;
+    void Release(uint32_t slot) {
+        if (++generations[slot] == 0) {
+            generations[slot] = 1; // after four billion reuses: 0 stays the default handle's
+        }
+        values[slot] = T{};
+        freeSlots.push_back(slot);
+    }
+
+    std::vector<uint32_t> generations;
+    std::vector<T> values;
     std::vector<uint32_t> freeSlots;
 };
 

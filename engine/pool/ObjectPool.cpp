@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -61,8 +62,7 @@ GameObject& ObjectPool::Spawn(const GameObject& original, const Vec3& position, 
         if (instance == nullptr) {
             continue;
         }
-        instance->idle = false;
-        returns.Free(instance->pendingReturn);
+        instance->idle = false; // an idle instance has no return pending: going idle dropped it
         Transform& t = object->transform();
         t.SetParent(parent, false);
         t.SetLocalScale(original.transform().localScale());
@@ -84,7 +84,7 @@ void ObjectPool::Despawn(GameObject& object) {
         world.scene().Destroy(object);
         return;
     }
-    returns.Free(instance->pendingReturn);
+    returns.Free(std::exchange(instance->pendingReturn, {}));
     if (instance->idle) {
         return;
     }
@@ -120,7 +120,7 @@ ObjectPool::ReturnHandle ObjectPool::Despawn(GameObject& object, float delaySeco
 
 void ObjectPool::CancelReturn(const GameObject& object) {
     if (Instance* instance = Find(object)) {
-        returns.Free(instance->pendingReturn);
+        returns.Free(std::exchange(instance->pendingReturn, {}));
     }
 }
 

@@ -70,7 +70,7 @@ private:
         Ref<GameObject> object;
         const GameObject* original = nullptr;
         bool idle = false;
-        ReturnHandle pendingReturn;
+        ReturnHandle pendingReturn; // live, or the default handle: cheap to drop when none
     };
     struct Bin {
         Ref<GameObject> original;

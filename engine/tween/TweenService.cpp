@@ -231,7 +231,10 @@ template <class T> constexpr TweenService::Kind TweenService::KindOf() {
 template <class T>
 Tween TweenService::Start(ValueAccess<T> access, const T& end, float duration, TweenTarget target) {
     TweenPool<T>& pool = pools->Of<T>();
-    const TweenHandle id = slots.Add(Slot{KindOf<T>(), static_cast<uint32_t>(pool.size()), nullptr});
+    const TweenHandle id = slots.Take();
+    Slot& slot = slots.At(id.slot());
+    slot.kind = KindOf<T>();
+    slot.index = static_cast<uint32_t>(pool.size());
 
     PooledTween<T>& run = pool.run.emplace_back();
     run.serial = nextSerial++;
