@@ -43,6 +43,17 @@ int MoneyNeeded(const MissionRecord& mission, const Sight& s) {
 
 } // namespace
 
+void Income::Add(int gain, bool exchangeOpen, long long& rewardOwed) {
+    if (exchangeOpen) {
+        sales += gain;
+        return;
+    }
+    const long long reward = std::min<long long>(gain, rewardOwed);
+    rewardOwed -= reward;
+    rewards += reward;
+    piles += gain - reward;
+}
+
 void PlayLog::Observe(engine::World& world, const Sight& s, Activity lastActivity,
                       const std::string& waitReason) {
     if (indexedLoad != world.loadCount()) {
@@ -66,15 +77,7 @@ void PlayLog::Observe(engine::World& world, const Sight& s, Activity lastActivit
         const int moneyChange = s.money - last.money;
         (moneyChange > 0 ? totals.moneyEarned : totals.moneySpent) += std::abs(moneyChange);
         if (moneyChange > 0) {
-            Income& income = totals.income;
-            if (s.exchangeOpen || last.exchangeOpen) {
-                income.sales += moneyChange;
-            } else {
-                const long long reward = std::min<long long>(moneyChange, rewardOwed);
-                rewardOwed -= reward;
-                income.rewards += reward;
-                income.piles += moneyChange - reward;
-            }
+            totals.income.Add(moneyChange, s.exchangeOpen || last.exchangeOpen, rewardOwed);
         }
         totals.woodMined += std::max(0, s.wood - last.wood);
         totals.stoneMined += std::max(0, s.stone - last.stone);

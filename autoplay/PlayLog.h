@@ -44,6 +44,9 @@ struct MissionRecord {
 // are the reward, and every other gain is a pile's.
 struct Income {
     long long piles = 0, rewards = 0, sales = 0;
+
+    // Books one gain; `rewardOwed` is what claimed rewards have yet to bring in.
+    void Add(int gain, bool exchangeOpen, long long& rewardOwed);
 };
 
 // A mission with a longer idle stretch than this is flagged in the report.

@@ -3,6 +3,7 @@
 #include "app/AutoplayRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "autoplay/PlayLog.h"
 #include "engine/storage/PreferenceStore.h"
 
 #include <filesystem>
@@ -175,6 +176,22 @@ TEST_F(AutoplayTest, ARunWhoseSavesFailedExitsWithOne) {
         << err.str();
     EXPECT_NE(out.str().find("1 missions claimed"), std::string::npos) << out.str();
     engine::PreferenceStore::SetCurrent(nullptr);
+}
+
+// The bot never sells in the shipped chain, so the books are shown here: a
+// sale is a gain with the exchange window open; a claim's coins count as the
+// reward up to what it owed, and what lands beside them is a pile's.
+TEST(AutoplayIncome, EachGainIsBookedToItsSource) {
+    autoplay::Income income;
+    long long owed = 50;
+    income.Add(30, true, owed); // sold while a reward is owed: still a sale
+    income.Add(20, false, owed);
+    income.Add(40, false, owed); // the rest of the reward and a pile's 10
+    income.Add(5, false, owed);
+    EXPECT_EQ(income.sales, 30);
+    EXPECT_EQ(income.rewards, 50);
+    EXPECT_EQ(income.piles, 15);
+    EXPECT_EQ(owed, 0);
 }
 
 // The shipped chain is finishable and balanced: 15 to 35 simulated minutes in
