@@ -16,7 +16,6 @@ public:
     bool IsGrounded() const { return _isGrounded; }
     bool NeedsGrounding() const { return _needGrounded; }
     float VerticalVelocity() const { return _verticalVel; }
-    engine::Vec3 LastMove() const { return _moveVector; }
 
     void Start() override;
     void Update() override;

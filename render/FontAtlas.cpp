@@ -147,20 +147,4 @@ std::vector<unsigned char> Font::GlyphBitmap(char32_t cp, float pixelSize, int& 
     return out;
 }
 
-float Font::Measure(std::string_view utf8, float pixelSize) {
-    FontFace& face = Face(pixelSize);
-    float k = pixelSize / face.pixelSize;
-    float w = 0;
-    for (char32_t c : DecodeUtf8(utf8)) {
-        auto it = face.glyphs.find(c);
-        if (it == face.glyphs.end()) {
-            it = face.glyphs.find(U'\uFFFD');
-        }
-        if (it != face.glyphs.end()) {
-            w += it->second.advance * k;
-        }
-    }
-    return w;
-}
-
 } // namespace render

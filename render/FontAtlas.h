@@ -40,9 +40,6 @@ public:
     FontFace& Face(float pixelSize);
     static float BakedSize(float pixelSize);
 
-    // Width in pixels of one line at a size.
-    float Measure(std::string_view utf8, float pixelSize);
-
     // One glyph as an alpha bitmap (icons stamp symbols from it).
     std::vector<unsigned char> GlyphBitmap(char32_t cp, float pixelSize, int& w, int& h, int& xoff,
                                            int& yoff) const;

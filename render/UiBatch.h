@@ -46,7 +46,6 @@ public:
         Quad({position, 0}, {size.x, 0, 0}, {0, size.y, 0}, size, style, texture);
     }
     void Flush();
-    unsigned whiteTexture() const { return white; }
     int drawCalls() const { return calls; }
     // Start of a frame: counters cleared, vertex buffers free for reuse.
     void BeginFrame() {

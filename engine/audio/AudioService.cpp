@@ -103,14 +103,6 @@ LoopId AudioService::StartLoop(std::string_view cue, std::optional<Vec3> positio
     return {loops.back().id};
 }
 
-void AudioService::MoveLoop(LoopId id, Vec3 position) {
-    for (Loop& loop : loops) {
-        if (loop.id == id.value) {
-            loop.position = position;
-        }
-    }
-}
-
 void AudioService::StopLoop(LoopId id) {
     for (auto it = loops.begin(); it != loops.end(); ++it) {
         if (it->id == id.value) {

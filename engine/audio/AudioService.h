@@ -55,7 +55,6 @@ public:
 
     // A looping cue that sounds until stopped (and again after a mute).
     LoopId StartLoop(std::string_view cue, std::optional<Vec3> position, float volume = 1);
-    void MoveLoop(LoopId id, Vec3 position);
     void StopLoop(LoopId id);
 
     // The player's sound switch and the command line's --mute: either one silences everything at once.
@@ -83,10 +82,6 @@ public:
     void SetPaused(bool paused);
     bool Paused() const { return pausedInBackground; }
 
-    // Where the listener stands and which way is right; by default the live
-    // camera's target and the main camera's right.
-    Vec3 ListenerPosition() const { return listener; }
-
     // Desktop: opens the device and synthesizes every cue for it. Without a
     // device (or when it fails to open: one log line) the game runs silent.
     bool AttachDevice(std::unique_ptr<AudioDevice> device);
@@ -101,11 +96,9 @@ public:
     // The cue every button press plays (named by the bank).
     void PlayButton();
 
-    int VoiceCap() const { return voiceCap; }
     // Voices of one-shot cues sounding now.
     int ActiveVoices() const;
     const AudioRecord& Record() const { return record; }
-    void ClearRecord() { record = {}; }
     nlohmann::json Dump() const;
 
 private:

@@ -37,7 +37,6 @@ public:
     void ResetPath();
 
     bool hasPath() const { return pathSet; }
-    bool isOnNavMesh() const { return crowdIndex >= 0; }
     Vec3 destination() const { return goal; }
     Vec3 velocity() const { return currentVelocity; }
     // Along the path's corners to the destination; 0 without a path.
