@@ -10,7 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { dump, launch, openGame, serve, step } from "./harness.mjs";
+import { dump, launch, openGame, playOneSecond, serve, step } from "./harness.mjs";
 import { parseScript, replayInPage } from "./replay.mjs";
 
 const webDir = process.env.MILLSTEAD_WEB_DIR;
@@ -167,14 +167,7 @@ test("a touch drag on the joystick walks the player", async (t) => {
     assert.ok(Math.hypot(dx, dz) > 1, `moved ${Math.hypot(dx, dz)} m`);
     // That first touch started the sound: a second of frames in real time is heard.
     await page.waitForFunction(() => window.millsteadPage.sound.context?.state === "running");
-    await page.evaluate(async () => {
-        const end = performance.now() + 1000;
-        while (performance.now() < end) {
-            window.millsteadPage.frame(1 / 60);
-            await new Promise((r) => setTimeout(r, 16));
-        }
-    });
-    const sound = await page.evaluate(() => ({ ...window.millsteadPage.sound.stats, posted: window.millsteadPage.sound.posted }));
+    const sound = await playOneSecond(page);
     assert.ok(sound.posted > 0 && sound.played > 0, JSON.stringify(sound));
 });
 

@@ -116,3 +116,15 @@ export const dump = (page) =>
         const bytes = new Uint8Array(game.memory.buffer, ptr);
         return JSON.parse(new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0))));
     });
+
+// A second of frames in real time, then what the sound posted and the worklet played.
+export async function playOneSecond(page) {
+    await page.evaluate(async () => {
+        const end = performance.now() + 1000;
+        while (performance.now() < end) {
+            window.millsteadPage.frame(1 / 60);
+            await new Promise((r) => setTimeout(r, 16));
+        }
+    });
+    return page.evaluate(() => ({ ...window.millsteadPage.sound.stats, posted: window.millsteadPage.sound.posted }));
+}

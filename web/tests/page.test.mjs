@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { after, before, test } from "node:test";
-import { dump, launch, openGame, serve, step } from "./harness.mjs";
+import { dump, launch, openGame, playOneSecond, serve, step } from "./harness.mjs";
 import { buildStubPage } from "./stub/build.mjs";
 
 let stub;
@@ -142,14 +142,7 @@ test("sound starts on the first touch and plays the mixer's blocks", { skip: ski
     await page.touchscreen.tap(200, 400);
     await page.waitForFunction(() => window.millsteadPage.sound.context?.state === "running");
     // A second of frames in real time: the worklet plays what the frames render.
-    await page.evaluate(async () => {
-        const end = performance.now() + 1000;
-        while (performance.now() < end) {
-            window.millsteadPage.frame(1 / 60);
-            await new Promise((r) => setTimeout(r, 16));
-        }
-    });
-    const sound = await page.evaluate(() => ({ ...window.millsteadPage.sound.stats, posted: window.millsteadPage.sound.posted }));
+    const sound = await playOneSecond(page);
     assert.ok(sound.posted > 0 && sound.played > 0, JSON.stringify(sound));
 });
 
