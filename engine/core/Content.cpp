@@ -256,6 +256,42 @@ const Asset* Content::FindAsset(std::string_view id) {
 
 // ---- objects ----------------------------------------------------------------
 
+namespace {
+
+// A text field of an object, or the fallback when the node leaves it out.
+std::string ReadText(const json& node, const char* key, const std::string& fallback, ReadContext& ctx) {
+    auto it = node.find(key);
+    if (it == node.end()) {
+        return fallback;
+    }
+    ReadContext::Step step(ctx, key);
+    std::string v;
+    FieldCodec<std::string>::Read(v, *it, ctx);
+    return v;
+}
+
+// Reads the node's `key`, when given, on its own: while validating, a broken
+// field is listed and the rest of the object is still read.
+template <class F> void ReadOptional(const json& node, const char* key, ReadContext& ctx, F&& read) {
+    ctx.Attempt([&] {
+        if (auto it = node.find(key); it != node.end()) {
+            ReadContext::Step step(ctx, key);
+            read(*it);
+        }
+    });
+}
+
+void ReadEnabled(Component& component, const json& node, ReadContext& ctx) {
+    if (auto it = node.find("enabled"); it != node.end()) {
+        ReadContext::Step step(ctx, "enabled");
+        bool enabled = true;
+        FieldCodec<bool>::Read(enabled, *it, ctx);
+        component.SetEnabled(enabled);
+    }
+}
+
+} // namespace
+
 void Content::ApplyOverrides(GameObject& object, const json& overrides, ReadContext& ctx) {
     if (!overrides.is_object()) {
         ctx.Fail("expected an object of \"[path:]Type\": {fields}");
@@ -282,12 +318,7 @@ void Content::ApplyOverrides(GameObject& object, const json& overrides, ReadCont
         if (!fields.is_object()) {
             ctx.Fail("expected an object of fields");
         }
-        if (auto en = fields.find("enabled"); en != fields.end()) {
-            ReadContext::Step enabledStep(ctx, "enabled");
-            bool enabled = true;
-            FieldCodec<bool>::Read(enabled, *en, ctx);
-            target->SetEnabled(enabled);
-        }
+        ReadEnabled(*target, fields, ctx);
         ReadFields(*target, *target->type().fields, fields, ctx, {"enabled"}, false);
     }
 }
@@ -304,154 +335,12 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
                                {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
                                 "components", "children", "prefab", "override", "dontDestroyOnLoad"});
     });
-    auto text = [&](const char* key, const std::string& fallback) {
-        auto it = node.find(key);
-        if (it == node.end()) {
-            return fallback;
-        }
-        ReadContext::Step step(ctx, key);
-        std::string v;
-        FieldCodec<std::string>::Read(v, *it, ctx);
-        return v;
-    };
-    Scene& scene = ctx.scene;
-    GameObject* made = nullptr;
-    if (node.contains("prefab")) {
-        const std::string templateName = text("prefab", "");
-        GameObject* source = nullptr;
-        {
-            ReadContext::Step step(ctx, "prefab");
-            // The template's objects sit below this one and below every
-            // template that holds it: counted before it is read, so a chain
-            // of templates cannot recurse past the limit.
-            struct Restore {
-                int& depth;
-                int saved;
-                ~Restore() { depth = saved; }
-            } restore{templateDepth, templateDepth};
-            templateDepth += DepthOf(parent) + 1;
-            if (templateDepth > kMaxObjectDepth) {
-                ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) +
-                         " levels, counting the templates that hold them");
-            }
-            try {
-                source = &GetTemplate(templateName);
-            } catch (const ContentError& e) {
-                ctx.Fail("template \"" + templateName + "\": " + e.what());
-            }
-        }
-        if (DepthOf(parent) + HeightOf(source->transform()) > kMaxObjectDepth) {
-            ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-        }
-        made = &scene.Instantiate(*source, parent);
-        made->name = text("name", made->name);
-    } else {
-        if (DepthOf(parent) >= kMaxObjectDepth) {
-            ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-        }
-        made = &scene.CreateObject(text("name", "GameObject"), parent);
-    }
-    GameObject& object = *made;
+    GameObject& object = MakeObject(node, parent, ctx);
     ctx.RecordPlace(object);
-    ctx.Attempt([&] {
-        if (node.contains("id")) {
-            const std::string id = text("id", "");
-            if (!ctx.ids.emplace(id, &object).second) {
-                ReadContext::Step step(ctx, "id");
-                ctx.Fail("duplicate object id \"" + id + "\"");
-            }
-        }
-    });
-    ctx.Attempt([&] { object.tag = text("tag", object.tag); });
-    ctx.Attempt([&] {
-        if (auto it = node.find("layer"); it != node.end()) {
-            ReadContext::Step step(ctx, "layer");
-            int layer = object.layer();
-            FieldCodec<int>::Read(layer, *it, ctx);
-            if (layer < 0 || layer > 31) {
-                ctx.Fail("a layer is 0..31");
-            }
-            object.SetLayer(layer);
-        }
-    });
-    ctx.Attempt([&] {
-        if (auto it = node.find("position"); it != node.end()) {
-            ReadContext::Step step(ctx, "position");
-            Vec3 p;
-            FieldCodec<Vec3>::Read(p, *it, ctx);
-            CheckPlacement(p, ctx);
-            object.transform().SetLocalPosition(p);
-        }
-    });
-    ctx.Attempt([&] {
-        if (auto it = node.find("rotation"); it != node.end()) {
-            ReadContext::Step step(ctx, "rotation");
-            Quat q;
-            FieldCodec<Quat>::Read(q, *it, ctx);
-            object.transform().SetLocalRotation(q);
-        }
-    });
-    ctx.Attempt([&] {
-        if (auto it = node.find("scale"); it != node.end()) {
-            ReadContext::Step step(ctx, "scale");
-            Vec3 s(1);
-            if (it->is_number()) {
-                FieldCodec<float>::Read(s.x, *it, ctx);
-                s = Vec3(s.x);
-            } else {
-                FieldCodec<Vec3>::Read(s, *it, ctx);
-            }
-            CheckPlacement(s, ctx);
-            object.transform().SetLocalScale(s);
-        }
-    });
-    ctx.Attempt([&] {
-        if (auto it = node.find("dontDestroyOnLoad"); it != node.end()) {
-            ReadContext::Step step(ctx, "dontDestroyOnLoad");
-            FieldCodec<bool>::Read(object.dontDestroyOnLoad, *it, ctx);
-        }
-    });
-    ctx.Attempt([&] {
-        if (auto it = node.find("override"); it != node.end()) {
-            ReadContext::Step step(ctx, "override");
-            ApplyOverrides(object, *it, ctx);
-        }
-    });
-    ctx.Attempt([&] {
-        if (auto it = node.find("components"); it != node.end()) {
-            ReadContext::Step step(ctx, "components");
-            if (!it->is_array()) {
-                ctx.Fail("expected an array of components");
-            }
-            for (size_t i = 0; i < it->size(); ++i) {
-                ReadContext::Step item(ctx, i);
-                ctx.Attempt([&] {
-                    const json& cnode = (*it)[i];
-                    if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string()) {
-                        ctx.Fail("a component needs a \"type\" text");
-                    }
-                    const std::string typeName = cnode["type"].get<std::string>();
-                    ComponentType* type = TypeRegistry::Global().FindComponent(typeName);
-                    if (type == nullptr) {
-                        ReadContext::Step step(ctx, "type");
-                        ctx.Fail("unknown component type \"" + typeName + "\"");
-                    }
-                    if (!type->create) {
-                        ReadContext::Step step(ctx, "type");
-                        ctx.Fail("component type \"" + typeName + "\" cannot be created on its own");
-                    }
-                    Component& c = object.AddComponent(type->create(), *type);
-                    if (auto en = cnode.find("enabled"); en != cnode.end()) {
-                        ReadContext::Step step(ctx, "enabled");
-                        bool enabled = true;
-                        FieldCodec<bool>::Read(enabled, *en, ctx);
-                        c.SetEnabled(enabled);
-                    }
-                    ReadFields(c, *type->fields, cnode, ctx, {"type", "enabled"});
-                });
-            }
-        }
-    });
+    ReadObjectFields(object, node, ctx);
+    ReadOptional(node, "override", ctx,
+                 [&](const json& overrides) { ApplyOverrides(object, overrides, ctx); });
+    ReadOptional(node, "components", ctx, [&](const json& list) { AddComponents(object, list, ctx); });
     if (auto it = node.find("children"); it != node.end()) {
         ReadContext::Step step(ctx, "children");
         if (!it->is_array()) {
@@ -459,15 +348,125 @@ GameObject& Content::BuildObject(const json& node, Transform* parent, ReadContex
         }
         BuildNodes(*it, &object.transform(), ctx);
     }
-    ctx.Attempt([&] {
-        if (auto it = node.find("active"); it != node.end()) {
-            ReadContext::Step step(ctx, "active");
-            bool active = true;
-            FieldCodec<bool>::Read(active, *it, ctx);
-            object.SetActive(active);
-        }
+    ReadOptional(node, "active", ctx, [&](const json& value) {
+        bool active = true;
+        FieldCodec<bool>::Read(active, value, ctx);
+        object.SetActive(active);
     });
     return object;
+}
+
+GameObject& Content::MakeObject(const json& node, Transform* parent, ReadContext& ctx) {
+    if (!node.contains("prefab")) {
+        if (DepthOf(parent) >= kMaxObjectDepth) {
+            ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        }
+        return ctx.scene.CreateObject(ReadText(node, "name", "GameObject", ctx), parent);
+    }
+    const std::string templateName = ReadText(node, "prefab", "", ctx);
+    GameObject* source = nullptr;
+    {
+        ReadContext::Step step(ctx, "prefab");
+        // The template's objects sit below this one and below every
+        // template that holds it: counted before it is read, so a chain
+        // of templates cannot recurse past the limit.
+        struct Restore {
+            int& depth;
+            int saved;
+            ~Restore() { depth = saved; }
+        } restore{templateDepth, templateDepth};
+        templateDepth += DepthOf(parent) + 1;
+        if (templateDepth > kMaxObjectDepth) {
+            ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                     " levels, counting the templates that hold them");
+        }
+        try {
+            source = &GetTemplate(templateName);
+        } catch (const ContentError& e) {
+            ctx.Fail("template \"" + templateName + "\": " + e.what());
+        }
+    }
+    if (DepthOf(parent) + HeightOf(source->transform()) > kMaxObjectDepth) {
+        ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    }
+    GameObject& made = ctx.scene.Instantiate(*source, parent);
+    made.name = ReadText(node, "name", made.name, ctx);
+    return made;
+}
+
+void Content::ReadObjectFields(GameObject& object, const json& node, ReadContext& ctx) {
+    ReadOptional(node, "id", ctx, [&](const json& value) {
+        std::string id;
+        FieldCodec<std::string>::Read(id, value, ctx);
+        if (!ctx.ids.emplace(id, &object).second) {
+            ctx.Fail("duplicate object id \"" + id + "\"");
+        }
+    });
+    ReadOptional(node, "tag", ctx, [&](const json& value) {
+        std::string tag;
+        FieldCodec<std::string>::Read(tag, value, ctx);
+        object.tag = tag;
+    });
+    ReadOptional(node, "layer", ctx, [&](const json& value) {
+        int layer = object.layer();
+        FieldCodec<int>::Read(layer, value, ctx);
+        if (layer < 0 || layer > 31) {
+            ctx.Fail("a layer is 0..31");
+        }
+        object.SetLayer(layer);
+    });
+    ReadOptional(node, "position", ctx, [&](const json& value) {
+        Vec3 p;
+        FieldCodec<Vec3>::Read(p, value, ctx);
+        CheckPlacement(p, ctx);
+        object.transform().SetLocalPosition(p);
+    });
+    ReadOptional(node, "rotation", ctx, [&](const json& value) {
+        Quat q;
+        FieldCodec<Quat>::Read(q, value, ctx);
+        object.transform().SetLocalRotation(q);
+    });
+    ReadOptional(node, "scale", ctx, [&](const json& value) {
+        Vec3 s(1);
+        if (value.is_number()) {
+            FieldCodec<float>::Read(s.x, value, ctx);
+            s = Vec3(s.x);
+        } else {
+            FieldCodec<Vec3>::Read(s, value, ctx);
+        }
+        CheckPlacement(s, ctx);
+        object.transform().SetLocalScale(s);
+    });
+    ReadOptional(node, "dontDestroyOnLoad", ctx,
+                 [&](const json& value) { FieldCodec<bool>::Read(object.dontDestroyOnLoad, value, ctx); });
+}
+
+void Content::AddComponents(GameObject& object, const json& list, ReadContext& ctx) {
+    if (!list.is_array()) {
+        ctx.Fail("expected an array of components");
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Step item(ctx, i);
+        ctx.Attempt([&] {
+            const json& cnode = list[i];
+            if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string()) {
+                ctx.Fail("a component needs a \"type\" text");
+            }
+            const std::string typeName = cnode["type"].get<std::string>();
+            ComponentType* type = TypeRegistry::Global().FindComponent(typeName);
+            if (type == nullptr) {
+                ReadContext::Step step(ctx, "type");
+                ctx.Fail("unknown component type \"" + typeName + "\"");
+            }
+            if (!type->create) {
+                ReadContext::Step step(ctx, "type");
+                ctx.Fail("component type \"" + typeName + "\" cannot be created on its own");
+            }
+            Component& c = object.AddComponent(type->create(), *type);
+            ReadEnabled(c, cnode, ctx);
+            ReadFields(c, *type->fields, cnode, ctx, {"type", "enabled"});
+        });
+    }
 }
 
 void Content::BuildNodes(const json& nodes, Transform* parent, ReadContext& ctx) {

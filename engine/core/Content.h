@@ -98,7 +98,12 @@ private:
     void RunChecks(const Scene& scene, size_t firstRoot, ReadContext& ctx);
     nlohmann::json ReadJsonFile(const std::filesystem::path& file) const;
     Asset& CreateAsset(const nlohmann::json& definition, ReadContext& ctx);
+    // The object itself: a copy of its template, or a new one.
+    GameObject& MakeObject(const nlohmann::json& node, Transform* parent, ReadContext& ctx);
+    // Id, tag, layer, placement and whether it outlives scene loads.
+    void ReadObjectFields(GameObject& object, const nlohmann::json& node, ReadContext& ctx);
     void ApplyOverrides(GameObject& object, const nlohmann::json& overrides, ReadContext& ctx);
+    void AddComponents(GameObject& object, const nlohmann::json& list, ReadContext& ctx);
     // `whole`: the node describes the object entirely (not an override), so
     // each field that must be given is there.
     void ReadFields(Object& target, const std::vector<struct FieldInfo>& fields, const nlohmann::json& node,
