@@ -110,7 +110,7 @@ private:
     std::vector<vec4> px;
 };
 
-bool Has(const std::string& s, std::initializer_list<const char*> words) {
+bool Has(const std::string& s, const std::vector<const char*>& words) {
     return std::any_of(words.begin(), words.end(),
                        [&](const char* w) { return s.find(w) != std::string::npos; });
 }
@@ -279,6 +279,86 @@ void Gear(Canvas& c) {
         w);
 }
 
+const vec4 White(1);
+
+void Arrow(Canvas& c) {
+    c.Fill(
+        [](vec2 p) {
+            return Polygon(p, {{0.5f, 0.9f},
+                               {0.85f, 0.5f},
+                               {0.62f, 0.5f},
+                               {0.62f, 0.1f},
+                               {0.38f, 0.1f},
+                               {0.38f, 0.5f},
+                               {0.15f, 0.5f}});
+        },
+        White);
+}
+
+void Star(Canvas& c) {
+    std::vector<vec2> star;
+    for (int i = 0; i < 10; ++i) {
+        float a = 3.14159265f / 2 + static_cast<float>(i) * 3.14159265f / 5;
+        float r = i % 2 == 0 ? 0.42f : 0.19f;
+        star.push_back({0.5f + std::cos(a) * r, 0.48f + std::sin(a) * r});
+    }
+    c.Outlined([&](vec2 p) { return Polygon(p, star); }, Hex(0xffd23f), Hex(0xc9781a), 0.03f);
+}
+
+void Tick(Canvas& c) {
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {0.2f, 0.5f}, {0.42f, 0.28f}, 0.07f),
+                            Segment(p, {0.42f, 0.28f}, {0.8f, 0.72f}, 0.07f));
+        },
+        White);
+}
+
+void Cross(Canvas& c) {
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {0.25f, 0.25f}, {0.75f, 0.75f}, 0.07f),
+                            Segment(p, {0.25f, 0.75f}, {0.75f, 0.25f}, 0.07f));
+        },
+        White);
+}
+
+void Plus(Canvas& c) {
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {0.5f, 0.2f}, {0.5f, 0.8f}, 0.08f),
+                            Segment(p, {0.2f, 0.5f}, {0.8f, 0.5f}, 0.08f));
+        },
+        White);
+}
+
+void Padlock(Canvas& c) {
+    c.Fill([](vec2 p) { return Box(p, {0.5f, 0.36f}, {0.26f, 0.2f}, 0.05f); }, White);
+    c.Fill(
+        [](vec2 p) {
+            return std::max(std::abs(Circle(p, {0.5f, 0.58f}, 0.16f)) - 0.05f, 0.56f - p.y);
+        },
+        White);
+    c.Fill([](vec2 p) { return Box(p, {0.5f, 0.52f}, {0.21f, 0.04f}, 0); }, White);
+}
+
+void Disc(Canvas& c) {
+    c.Fill([](vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.48f); }, White);
+}
+
+void Ring(Canvas& c) {
+    c.Fill([](vec2 p) { return std::abs(Circle(p, {0.5f, 0.5f}, 0.44f)) - 0.04f; }, White);
+}
+
+void Hand(Canvas& c) {
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {0.45f, 0.4f}, {0.45f, 0.85f}, 0.08f),
+                            Box(p, {0.55f, 0.3f}, {0.2f, 0.18f}, 0.1f));
+        },
+        White);
+}
+
 void Badge(Canvas& c, const Font* font, std::string_view name) {
     unsigned h = 2166136261u;
     for (char ch : name) {
@@ -292,195 +372,103 @@ void Badge(Canvas& c, const Font* font, std::string_view name) {
     }
 }
 
+void Paint(Canvas& c, IconKind kind, const Font* font, std::string_view name) {
+    switch (kind) {
+    case IconKind::Coin:
+        return Coin(c, font);
+    case IconKind::Wood:
+        return Logs(c);
+    case IconKind::Stone:
+        return Rock(c);
+    case IconKind::Energy:
+        return Bolt(c);
+    case IconKind::House:
+        return House(c);
+    case IconKind::WaterMill:
+        return WaterWheel(c);
+    case IconKind::WindMill:
+        return WindSails(c);
+    case IconKind::Shop:
+        return Stall(c);
+    case IconKind::Elevator:
+        return Lift(c);
+    case IconKind::Arrow:
+        return Arrow(c);
+    case IconKind::Star:
+        return Star(c);
+    case IconKind::Check:
+        return Tick(c);
+    case IconKind::Cross:
+        return Cross(c);
+    case IconKind::Plus:
+        return Plus(c);
+    case IconKind::Lock:
+        return Padlock(c);
+    case IconKind::SoundOn:
+    case IconKind::SoundOff:
+        return Speaker(c, kind == IconKind::SoundOn);
+    case IconKind::HapticOn:
+    case IconKind::HapticOff:
+        return Phone(c, kind == IconKind::HapticOn);
+    case IconKind::Gear:
+        return Gear(c);
+    case IconKind::Circle:
+        return Disc(c);
+    case IconKind::Ring:
+        return Ring(c);
+    case IconKind::Hand:
+        return Hand(c);
+    case IconKind::Badge:
+        return Badge(c, font, name);
+    }
+}
+
 } // namespace
 
 IconKind IconForSprite(std::string_view spriteName) {
     std::string s(spriteName);
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    bool off = Has(s, {"off", "disabled", "mute"});
-    if (Has(s, {"money", "coin", "cash", "gold", "dollar"})) {
-        return IconKind::Coin;
-    }
-    if (Has(s, {"wood", "log", "timber", "tree"})) {
-        return IconKind::Wood;
-    }
-    if (Has(s, {"stone", "rock", "ore"})) {
-        return IconKind::Stone;
-    }
-    if (Has(s, {"energy", "bolt", "lightning", "power", "electric"})) {
-        return IconKind::Energy;
-    }
-    // Building kinds before the plain house.
-    if (Has(s, {"watermill", "water_mill"})) {
-        return IconKind::WaterMill;
-    }
-    if (Has(s, {"windmill", "wind_mill"})) {
-        return IconKind::WindMill;
-    }
-    if (Has(s, {"shop", "market", "exchange"})) {
-        return IconKind::Shop;
-    }
-    if (Has(s, {"elevator", "lift"})) {
-        return IconKind::Elevator;
-    }
-    if (Has(s, {"build", "house", "home"})) {
-        return IconKind::House;
-    }
-    if (Has(s, {"sound", "music", "audio", "speaker"})) {
-        return off ? IconKind::SoundOff : IconKind::SoundOn;
-    }
-    if (Has(s, {"haptic", "vibr"})) {
-        return off ? IconKind::HapticOff : IconKind::HapticOn;
-    }
-    if (Has(s, {"setting", "gear", "option"})) {
-        return IconKind::Gear;
-    }
-    if (Has(s, {"arrow", "pointer"})) {
-        return IconKind::Arrow;
-    }
-    if (Has(s, {"star", "reward", "mission"})) {
-        return IconKind::Star;
-    }
-    if (Has(s, {"check", "tick", "done"})) {
-        return IconKind::Check;
-    }
-    if (Has(s, {"close", "cross", "cancel"})) {
-        return IconKind::Cross;
-    }
-    if (Has(s, {"plus", "add", "upgrade"})) {
-        return IconKind::Plus;
-    }
-    if (Has(s, {"lock"})) {
-        return IconKind::Lock;
-    }
-    if (Has(s, {"ring", "outline"})) {
-        return IconKind::Ring;
-    }
-    if (Has(s, {"circle", "knob", "joystick", "dot", "round"})) {
-        return IconKind::Circle;
-    }
-    if (Has(s, {"hand", "finger", "tap"})) {
-        return IconKind::Hand;
+    // First match wins: the building kinds come before the plain house.
+    struct Match {
+        std::vector<const char*> words;
+        IconKind on;
+        IconKind off; // when the name also says it is switched off
+    };
+    static const Match matches[] = {
+        {{"money", "coin", "cash", "gold", "dollar"}, IconKind::Coin, IconKind::Coin},
+        {{"wood", "log", "timber", "tree"}, IconKind::Wood, IconKind::Wood},
+        {{"stone", "rock", "ore"}, IconKind::Stone, IconKind::Stone},
+        {{"energy", "bolt", "lightning", "power", "electric"}, IconKind::Energy, IconKind::Energy},
+        {{"watermill", "water_mill"}, IconKind::WaterMill, IconKind::WaterMill},
+        {{"windmill", "wind_mill"}, IconKind::WindMill, IconKind::WindMill},
+        {{"shop", "market", "exchange"}, IconKind::Shop, IconKind::Shop},
+        {{"elevator", "lift"}, IconKind::Elevator, IconKind::Elevator},
+        {{"build", "house", "home"}, IconKind::House, IconKind::House},
+        {{"sound", "music", "audio", "speaker"}, IconKind::SoundOn, IconKind::SoundOff},
+        {{"haptic", "vibr"}, IconKind::HapticOn, IconKind::HapticOff},
+        {{"setting", "gear", "option"}, IconKind::Gear, IconKind::Gear},
+        {{"arrow", "pointer"}, IconKind::Arrow, IconKind::Arrow},
+        {{"star", "reward", "mission"}, IconKind::Star, IconKind::Star},
+        {{"check", "tick", "done"}, IconKind::Check, IconKind::Check},
+        {{"close", "cross", "cancel"}, IconKind::Cross, IconKind::Cross},
+        {{"plus", "add", "upgrade"}, IconKind::Plus, IconKind::Plus},
+        {{"lock"}, IconKind::Lock, IconKind::Lock},
+        {{"ring", "outline"}, IconKind::Ring, IconKind::Ring},
+        {{"circle", "knob", "joystick", "dot", "round"}, IconKind::Circle, IconKind::Circle},
+        {{"hand", "finger", "tap"}, IconKind::Hand, IconKind::Hand},
+    };
+    const bool off = Has(s, {"off", "disabled", "mute"});
+    for (const Match& m : matches) {
+        if (Has(s, m.words)) {
+            return off ? m.off : m.on;
+        }
     }
     return IconKind::Badge;
 }
 
 std::vector<unsigned char> PaintIcon(IconKind kind, int size, const Font* font, std::string_view name) {
     Canvas c(size);
-    vec4 w(1);
-    switch (kind) {
-    case IconKind::Coin:
-        Coin(c, font);
-        break;
-    case IconKind::Wood:
-        Logs(c);
-        break;
-    case IconKind::Stone:
-        Rock(c);
-        break;
-    case IconKind::Energy:
-        Bolt(c);
-        break;
-    case IconKind::House:
-        House(c);
-        break;
-    case IconKind::WaterMill:
-        WaterWheel(c);
-        break;
-    case IconKind::WindMill:
-        WindSails(c);
-        break;
-    case IconKind::Shop:
-        Stall(c);
-        break;
-    case IconKind::Elevator:
-        Lift(c);
-        break;
-    case IconKind::Arrow:
-        c.Fill(
-            [](vec2 p) {
-                return Polygon(p, {{0.5f, 0.9f},
-                                   {0.85f, 0.5f},
-                                   {0.62f, 0.5f},
-                                   {0.62f, 0.1f},
-                                   {0.38f, 0.1f},
-                                   {0.38f, 0.5f},
-                                   {0.15f, 0.5f}});
-            },
-            w);
-        break;
-    case IconKind::Star: {
-        std::vector<vec2> star;
-        for (int i = 0; i < 10; ++i) {
-            float a = 3.14159265f / 2 + static_cast<float>(i) * 3.14159265f / 5;
-            float r = i % 2 == 0 ? 0.42f : 0.19f;
-            star.push_back({0.5f + std::cos(a) * r, 0.48f + std::sin(a) * r});
-        }
-        c.Outlined([&](vec2 p) { return Polygon(p, star); }, Hex(0xffd23f), Hex(0xc9781a), 0.03f);
-        break;
-    }
-    case IconKind::Check:
-        c.Fill(
-            [](vec2 p) {
-                return std::min(Segment(p, {0.2f, 0.5f}, {0.42f, 0.28f}, 0.07f),
-                                Segment(p, {0.42f, 0.28f}, {0.8f, 0.72f}, 0.07f));
-            },
-            w);
-        break;
-    case IconKind::Cross:
-        c.Fill(
-            [](vec2 p) {
-                return std::min(Segment(p, {0.25f, 0.25f}, {0.75f, 0.75f}, 0.07f),
-                                Segment(p, {0.25f, 0.75f}, {0.75f, 0.25f}, 0.07f));
-            },
-            w);
-        break;
-    case IconKind::Plus:
-        c.Fill(
-            [](vec2 p) {
-                return std::min(Segment(p, {0.5f, 0.2f}, {0.5f, 0.8f}, 0.08f),
-                                Segment(p, {0.2f, 0.5f}, {0.8f, 0.5f}, 0.08f));
-            },
-            w);
-        break;
-    case IconKind::Lock:
-        c.Fill([](vec2 p) { return Box(p, {0.5f, 0.36f}, {0.26f, 0.2f}, 0.05f); }, w);
-        c.Fill(
-            [](vec2 p) {
-                return std::max(std::abs(Circle(p, {0.5f, 0.58f}, 0.16f)) - 0.05f, 0.56f - p.y);
-            },
-            w);
-        c.Fill([](vec2 p) { return Box(p, {0.5f, 0.52f}, {0.21f, 0.04f}, 0); }, w);
-        break;
-    case IconKind::SoundOn:
-    case IconKind::SoundOff:
-        Speaker(c, kind == IconKind::SoundOn);
-        break;
-    case IconKind::HapticOn:
-    case IconKind::HapticOff:
-        Phone(c, kind == IconKind::HapticOn);
-        break;
-    case IconKind::Gear:
-        Gear(c);
-        break;
-    case IconKind::Circle:
-        c.Fill([](vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.48f); }, w);
-        break;
-    case IconKind::Ring:
-        c.Fill([](vec2 p) { return std::abs(Circle(p, {0.5f, 0.5f}, 0.44f)) - 0.04f; }, w);
-        break;
-    case IconKind::Hand:
-        c.Fill(
-            [](vec2 p) {
-                return std::min(Segment(p, {0.45f, 0.4f}, {0.45f, 0.85f}, 0.08f),
-                                Box(p, {0.55f, 0.3f}, {0.2f, 0.18f}, 0.1f));
-            },
-            w);
-        break;
-    case IconKind::Badge:
-        Badge(c, font, name);
-        break;
-    }
+    Paint(c, kind, font, name);
     return c.Bytes();
 }
 
