@@ -79,23 +79,9 @@ bool InputDevices::Handle(const SDL_Event& e) {
         quit = true;
         return true;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && e.type == SDL_KEYDOWN) {
-            quit = true;
-        }
-        if (e.key.repeat != 0) {
-            return true;
-        }
-        engine::Key k = KeyFromScancode(e.key.keysym.scancode);
-        if (k != engine::Key::Unknown) {
-            if (e.type == SDL_KEYDOWN) {
-                input.PressKey(k);
-            } else {
-                input.ReleaseKey(k);
-            }
-        }
+    case SDL_KEYUP:
+        OnKey(e);
         return true;
-    }
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
             input.SetPointerPosition(
@@ -103,35 +89,14 @@ bool InputDevices::Handle(const SDL_Event& e) {
         }
         return true;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) {
-            return true; // the touch itself is reported as a touch
-        }
-        int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        input.SetPointerPosition(ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-            input.PressPointer(button);
-        } else {
-            input.ReleasePointer(button);
-        }
+    case SDL_MOUSEBUTTONUP:
+        OnMouseButton(e);
         return true;
-    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // Finger coordinates are 0..1 across the window, y down.
-        engine::Vec2 p(e.tfinger.x * static_cast<float>(pixelW),
-                       (1 - e.tfinger.y) * static_cast<float>(pixelH));
-        auto id = static_cast<long long>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) {
-            touches.Down(id, p);
-        } else if (e.type == SDL_FINGERMOTION) {
-            touches.Move(id, p);
-        } else {
-            touches.Up(id, p);
-        }
+    case SDL_FINGERUP:
+        OnFinger(e);
         return true;
-    }
     case SDL_CONTROLLERDEVICEADDED:
         OpenController(e.cdevice.which);
         return true;
@@ -140,17 +105,66 @@ bool InputDevices::Handle(const SDL_Event& e) {
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        // The south face button acts as Space, the engine's action key.
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-                input.PressKey(engine::Key::Space);
-            } else {
-                input.ReleaseKey(engine::Key::Space);
-            }
-        }
+        OnControllerButton(e);
         return true;
     default:
         return false;
+    }
+}
+
+void InputDevices::OnKey(const SDL_Event& e) {
+    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && e.type == SDL_KEYDOWN) {
+        quit = true;
+    }
+    if (e.key.repeat != 0) {
+        return;
+    }
+    engine::Key k = KeyFromScancode(e.key.keysym.scancode);
+    if (k == engine::Key::Unknown) {
+        return;
+    }
+    if (e.type == SDL_KEYDOWN) {
+        input.PressKey(k);
+    } else {
+        input.ReleaseKey(k);
+    }
+}
+
+void InputDevices::OnMouseButton(const SDL_Event& e) {
+    if (e.button.which == SDL_TOUCH_MOUSEID) {
+        return; // the touch itself is reported as a touch
+    }
+    int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+    input.SetPointerPosition(ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        input.PressPointer(button);
+    } else {
+        input.ReleasePointer(button);
+    }
+}
+
+void InputDevices::OnFinger(const SDL_Event& e) {
+    // Finger coordinates are 0..1 across the window, y down.
+    engine::Vec2 p(e.tfinger.x * static_cast<float>(pixelW), (1 - e.tfinger.y) * static_cast<float>(pixelH));
+    auto id = static_cast<long long>(e.tfinger.fingerId);
+    if (e.type == SDL_FINGERDOWN) {
+        touches.Down(id, p);
+    } else if (e.type == SDL_FINGERMOTION) {
+        touches.Move(id, p);
+    } else {
+        touches.Up(id, p);
+    }
+}
+
+void InputDevices::OnControllerButton(const SDL_Event& e) {
+    // The south face button acts as Space, the engine's action key.
+    if (e.cbutton.button != SDL_CONTROLLER_BUTTON_A) {
+        return;
+    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        input.PressKey(engine::Key::Space);
+    } else {
+        input.ReleaseKey(engine::Key::Space);
     }
 }
 

@@ -38,6 +38,10 @@ private:
     engine::Vec2 ToPixels(float x, float y) const;
     void OpenController(int index);
     void CloseController(int instanceId);
+    void OnKey(const SDL_Event& e);
+    void OnMouseButton(const SDL_Event& e);
+    void OnFinger(const SDL_Event& e);
+    void OnControllerButton(const SDL_Event& e);
 
     engine::InputState& input;
     int windowW = 1, windowH = 1, pixelW = 1, pixelH = 1;
