@@ -162,6 +162,87 @@ struct Target {
     }
 };
 
+// A layer's level at each of its samples: the attack, then the decay, and a
+// smooth fall to silence over its release, whatever level it then holds.
+class Envelope {
+public:
+    Envelope(const SoundLayer& l, size_t samples, int rate)
+        : attack(l.attack), count(samples), sampleRate(rate),
+          release(std::max<size_t>(1, std::min(samples / 2, static_cast<size_t>(l.release * rate)))),
+          fall(l.decay > 0 ? std::exp(-1.0 / (l.decay * rate)) : 1) {}
+    // Sample by sample, in order.
+    double At(size_t i) {
+        const double t = double(i) / sampleRate;
+        double env = level;
+        if (attack > 0 && t < attack) {
+            env = t / attack;
+        } else {
+            level *= fall;
+        }
+        if (i + release >= count) {
+            const double left = double(count - i) / double(release + 1);
+            env *= 0.5 - 0.5 * std::cos(std::numbers::pi * left);
+        }
+        return env;
+    }
+
+private:
+    float attack;
+    size_t count;
+    int sampleRate;
+    size_t release;
+    double fall;
+    double level = 1; // the decay, once the attack is over
+};
+
+// What a layer sounds before its filter: noise, an FM tone or a plucked string.
+class LayerSource {
+public:
+    LayerSource(const SoundLayer& layer, double pitch, int rate, Noise& source)
+        : l(layer), sampleRate(rate), noise(source), sine(SineTable()), loss(1 - 0.01 * layer.damping) {
+        if (l.source == SoundSource::Pluck) {
+            // The string of a pluck: one period of noise, softened by damping.
+            string.resize(std::max<size_t>(2, static_cast<size_t>(sampleRate / (l.freq * pitch))));
+            double soft = 0;
+            for (double& s : string) {
+                soft += (noise.Next() - soft) * (1 - 0.8 * l.damping);
+                s = soft;
+            }
+        }
+    }
+    // The next sample at freq; env deepens a tone's modulation with its level.
+    double Next(double freq, double env) {
+        switch (l.source) {
+        case SoundSource::Noise:
+            return noise.Next();
+        case SoundSource::Tone:
+            carrier += freq / sampleRate;
+            modulator += freq * l.fmRatio / sampleRate;
+            carrier -= carrier >= 1 ? std::floor(carrier) : 0;
+            modulator -= modulator >= 1 ? std::floor(modulator) : 0;
+            return SineOfCycles(sine, carrier + l.fmIndex * env * SineOfCycles(sine, modulator) / TwoPi);
+        case SoundSource::Pluck: {
+            const size_t next = (stringAt + 1) % string.size();
+            const double x = string[stringAt];
+            string[stringAt] = 0.5 * (string[stringAt] + string[next]) * loss;
+            stringAt = next;
+            return x;
+        }
+        }
+        return 0;
+    }
+
+private:
+    const SoundLayer& l;
+    int sampleRate;
+    Noise& noise;
+    const std::vector<double>& sine;
+    double carrier = 0, modulator = 0;
+    std::vector<double> string;
+    size_t stringAt = 0;
+    double loss;
+};
+
 // period > 0: the layer spans a loop of that many seconds, and its wobble repeats with it.
 void RenderLayer(const SoundLayer& l, double pitch, double period, const Target& out, size_t start,
                  int sampleRate, Noise& noise) {
@@ -169,26 +250,10 @@ void RenderLayer(const SoundLayer& l, double pitch, double period, const Target&
         return; // a silent layer only sets the cue's length
     }
     const size_t count = static_cast<size_t>(l.length * sampleRate);
-    const size_t release =
-        std::max<size_t>(1, std::min(count / 2, static_cast<size_t>(l.release * sampleRate)));
+    Envelope envelope(l, count, sampleRate);
     StateVariable filter;
-    const std::vector<double>& sine = SineTable();
     Wobble wobble(l.wobbleRate, sampleRate / static_cast<int>(ControlRate), period, noise);
-    double carrier = 0, modulator = 0;
-    // The string of a pluck: one period of noise, softened by damping.
-    std::vector<double> string;
-    size_t stringAt = 0;
-    if (l.source == SoundSource::Pluck) {
-        string.resize(std::max<size_t>(2, static_cast<size_t>(sampleRate / (l.freq * pitch))));
-        double soft = 0;
-        for (double& s : string) {
-            soft += (noise.Next() - soft) * (1 - 0.8 * l.damping);
-            s = soft;
-        }
-    }
-    const double loss = 1 - 0.01 * l.damping;
-    const double fall = l.decay > 0 ? std::exp(-1.0 / (l.decay * sampleRate)) : 1;
-    double level = 1; // the decay, once the attack is over
+    LayerSource source(l, pitch, sampleRate, noise);
     double freq = l.freq * pitch, w = 0;
     for (size_t i = 0; i < count; ++i) {
         if (i % ControlRate == 0) {
@@ -200,38 +265,8 @@ void RenderLayer(const SoundLayer& l, double pitch, double period, const Target&
                             sampleRate);
             }
         }
-        const double t = double(i) / sampleRate;
-        double env = level;
-        if (l.attack > 0 && t < l.attack) {
-            env = t / l.attack;
-        } else {
-            level *= fall;
-        }
-        if (i + release >= count) {
-            // The release: a smooth fall to silence, whatever level the layer holds.
-            const double left = double(count - i) / double(release + 1);
-            env *= 0.5 - 0.5 * std::cos(std::numbers::pi * left);
-        }
-        double x = 0;
-        switch (l.source) {
-        case SoundSource::Noise:
-            x = noise.Next();
-            break;
-        case SoundSource::Tone:
-            carrier += freq / sampleRate;
-            modulator += freq * l.fmRatio / sampleRate;
-            carrier -= carrier >= 1 ? std::floor(carrier) : 0;
-            modulator -= modulator >= 1 ? std::floor(modulator) : 0;
-            x = SineOfCycles(sine, carrier + l.fmIndex * env * SineOfCycles(sine, modulator) / TwoPi);
-            break;
-        case SoundSource::Pluck: {
-            const size_t next = (stringAt + 1) % string.size();
-            x = string[stringAt];
-            string[stringAt] = 0.5 * (string[stringAt] + string[next]) * loss;
-            stringAt = next;
-            break;
-        }
-        }
+        const double env = envelope.At(i);
+        double x = source.Next(freq, env);
         if (l.filter != SoundFilter::None) {
             x = filter.Process(x, l.filter);
         }
