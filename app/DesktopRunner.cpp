@@ -28,24 +28,9 @@ std::string PictureNamed(const std::filesystem::path& file, double time) {
     name << file.stem().string() << "-" << time << file.extension().string();
     return (file.parent_path() / name.str()).string();
 }
-} // namespace
-#endif
 
-int RunDesktopGame(const Options& options) {
-#ifdef MILLSTEAD_HAS_DESKTOP
-    if (!render::DisplayAvailable()) {
-        std::cerr << "millstead: no display to open a window on; run it with --headless instead\n";
-        return 2;
-    }
-    std::optional<InputScript> script;
-    if (!options.inputFile.empty()) {
-        script = InputScript::Load(options.inputFile);
-    }
-    Session session(options);
-    if (script) {
-        // As in a headless run: every "@Name" is on the screen before the first frame.
-        script->CheckTargets(ScreenMap::Of(session.world()));
-    }
+// The window's size, frame count and steps from the flags.
+render::DesktopOptions WindowOptions(const Options& options, bool scripted) {
     render::DesktopOptions desktop;
     desktop.width = options.width;
     desktop.height = options.height;
@@ -64,11 +49,46 @@ int RunDesktopGame(const Options& options) {
                     : static_cast<int>(std::ceil(options.screenshotTimes.back() / options.dt - 1e-9)) + 1;
         }
     }
-    if (script || !options.screenshot.empty()) {
+    if (scripted || !options.screenshot.empty()) {
         // Steps of --dt as in a headless run: a script plays the same in the window
         // whatever the frame rate, and a screenshot is the same picture every run.
         desktop.fixedStep = static_cast<float>(options.dt);
     }
+    return desktop;
+}
+
+// Once the window has closed: the state dump, then a code that is not 0 when
+// anything went wrong on the way.
+int Finish(Session& session, const Options& options, int code, bool failureShown) {
+    if (!options.dumpState.empty() &&
+        !WriteStateDump(session.world(), options.dumpState, std::cout, std::cerr)) {
+        return 1;
+    }
+    // The banner told the player a save failed; the exit code tells the caller.
+    const bool savesFailed = session.ReportFailedSaves(std::cerr);
+    return code != 0 || failureShown || savesFailed || !engine::Log::FileError().empty() ? std::max(code, 1)
+                                                                                         : 0;
+}
+
+} // namespace
+#endif
+
+int RunDesktopGame(const Options& options) {
+#ifdef MILLSTEAD_HAS_DESKTOP
+    if (!render::DisplayAvailable()) {
+        std::cerr << "millstead: no display to open a window on; run it with --headless instead\n";
+        return 2;
+    }
+    std::optional<InputScript> script;
+    if (!options.inputFile.empty()) {
+        script = InputScript::Load(options.inputFile);
+    }
+    Session session(options);
+    if (script) {
+        // As in a headless run: every "@Name" is on the screen before the first frame.
+        script->CheckTargets(ScreenMap::Of(session.world()));
+    }
+    render::DesktopOptions desktop = WindowOptions(options, script.has_value());
     double frameStart = 0;
     size_t nextPicture = 0;
     desktop.picturesOfFrame = [&](engine::World&) {
@@ -92,14 +112,7 @@ int RunDesktopGame(const Options& options) {
         }
     };
     const int code = render::RunDesktop(session.world(), desktop);
-    if (!options.dumpState.empty() &&
-        !WriteStateDump(session.world(), options.dumpState, std::cout, std::cerr)) {
-        return 1;
-    }
-    // The banner told the player a save failed; the exit code tells the caller.
-    const bool savesFailed = session.ReportFailedSaves(std::cerr);
-    return code != 0 || failureShown || savesFailed || !engine::Log::FileError().empty() ? std::max(code, 1)
-                                                                                         : 0;
+    return Finish(session, options, code, failureShown);
 #else
     (void)options;
     std::cerr << "millstead: this build has no window; run it with --headless\n";
