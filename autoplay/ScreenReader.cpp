@@ -222,8 +222,9 @@ void ReadUpgradeWindow(const UpgradeUIScreen* screen, Sight& s) {
     s.upgradesCloseButton = Pressable(screen->CloseButton());
 }
 
-template <class I> void ReadMap(const I& index, Sight& s) {
-    for (const BuildComponent* zone : Live(index.zones)) {
+// Build zones still waiting for their building, with what they have been paid.
+void ReadZones(const std::vector<engine::Ref<BuildComponent>>& zones, Sight& s) {
+    for (const BuildComponent* zone : Live(zones)) {
         const BuildZoneFillerComponent* filler = zone->ZoneFiller.Get();
         if (zone->IsBuild || filler == nullptr || !TriggerOn(zone->gameObject())) {
             continue;
@@ -235,7 +236,11 @@ template <class I> void ReadMap(const I& index, Sight& s) {
         spot.resource = ResourceOfIcon(filler->ResourceIcon.Get());
         s.zones.push_back(spot);
     }
-    for (const MillUpgradeComponent* pad : Live(index.pads)) {
+}
+
+// Upgrade pads of built mills.
+void ReadMillPads(const std::vector<engine::Ref<MillUpgradeComponent>>& pads, Sight& s) {
+    for (const MillUpgradeComponent* pad : Live(pads)) {
         const MillComponent* mill = pad->Mill.Get();
         const PriceZoneFillerComponent* filler = pad->ZoneFiller.Get();
         if (mill == nullptr || !mill->IsBuild || filler == nullptr || !TriggerOn(pad->gameObject())) {
@@ -246,11 +251,11 @@ template <class I> void ReadMap(const I& index, Sight& s) {
         spot.resource = ResourceOfIcon(filler->ResourceIcon.Get());
         s.millPads.push_back(spot);
     }
-    for (const MiningPlaceComponent* place : Live(index.mining)) {
-        s.mining.push_back({place->transform().position(), place->ResourceType(),
-                            place->CurrentState() == EMiningState::CanMining});
-    }
-    for (const IncomeComponent* income : Live(index.incomes)) {
+}
+
+// Built houses and mills with their piles.
+void ReadIncomes(const std::vector<engine::Ref<IncomeComponent>>& incomes, Sight& s) {
+    for (const IncomeComponent* income : Live(incomes)) {
         if (!income->IsBuild) {
             continue;
         }
@@ -262,6 +267,10 @@ template <class I> void ReadMap(const I& index, Sight& s) {
         spot.working = income->HaveEnergy;
         s.incomes.push_back(spot);
     }
+}
+
+// The exchanger, the upgrade house and the elevator, once built and powered.
+template <class I> void ReadServices(const I& index, Sight& s) {
     for (const ExchangerComponent* exchanger : Live(index.exchangers)) {
         if (exchanger->IsBuild && exchanger->HaveEnergy) {
             s.exchanger = SpotAt(exchanger->gameObject(), EObjectType::Exchanger1);
@@ -282,6 +291,17 @@ template <class I> void ReadMap(const I& index, Sight& s) {
             s.elevatorPlatform = platform->position();
         }
     }
+}
+
+template <class I> void ReadMap(const I& index, Sight& s) {
+    ReadZones(index.zones, s);
+    ReadMillPads(index.pads, s);
+    for (const MiningPlaceComponent* place : Live(index.mining)) {
+        s.mining.push_back({place->transform().position(), place->ResourceType(),
+                            place->CurrentState() == EMiningState::CanMining});
+    }
+    ReadIncomes(index.incomes, s);
+    ReadServices(index, s);
 }
 
 } // namespace
