@@ -15,13 +15,22 @@
 #include <vector>
 
 #ifdef MILLSTEAD_HAS_DESKTOP
-#include "render/Desktop.h"
+#include "app/WindowLayer.h"
+
+#include <cstdlib>
 #endif
 
 namespace app {
 
 #ifdef MILLSTEAD_HAS_DESKTOP
 namespace {
+// Without an X or Wayland display named, the window layer is not even loaded.
+bool DisplayNamed() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+}
+
 // "out/shot.png" at 12.5 s is "out/shot-12.5.png".
 std::string PictureNamed(const std::filesystem::path& file, double time) {
     std::ostringstream name;
@@ -75,7 +84,7 @@ int Finish(Session& session, const Options& options, int code, bool failureShown
 
 int RunDesktopGame(const Options& options) {
 #ifdef MILLSTEAD_HAS_DESKTOP
-    if (!render::DisplayAvailable()) {
+    if (!DisplayNamed() || !WindowLayer().displayAvailable()) {
         std::cerr << "millstead: no display to open a window on; run it with --headless instead\n";
         return 2;
     }
@@ -111,7 +120,7 @@ int RunDesktopGame(const Options& options) {
             script->Feed(world.input(), time, ScreenMap::Of(world));
         }
     };
-    const int code = render::RunDesktop(session.world(), desktop);
+    const int code = WindowLayer().runDesktop(session.world(), desktop);
     return Finish(session, options, code, failureShown);
 #else
     (void)options;

@@ -23,4 +23,12 @@ if [ -f "$build/app/millstead.png" ]; then
         exit 1
     }
 fi
+if [ -f "$build/app/millstead-window.so" ]; then
+    # The installed game finds its window module (it says "no display" only once the module is loaded).
+    said=$(DISPLAY=:0 SDL_VIDEODRIVER=none-such "$prefix/bin/millstead" --frames 1 --data-dir "$prefix/data" 2>&1 || true)
+    case "$said" in
+    *"no display"*) ;;
+    *) echo "installed: the window module was not loaded: $said"; exit 1 ;;
+    esac
+fi
 echo "installed: runs from $prefix with its own content"

@@ -45,3 +45,6 @@ add_test(NAME render_gles
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/gles.sh" $<TARGET_FILE:millstead>
           "${CMAKE_CURRENT_LIST_DIR}/compare_screenshots.py" "${CMAKE_CURRENT_BINARY_DIR}/gles")
 set_tests_properties(render_gles PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb)
+
+# The window libraries load only with a window (render/WindowModule.h).
+add_test(NAME render_window_module COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/window_module.sh" $<TARGET_FILE:millstead>)
