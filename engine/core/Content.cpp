@@ -671,6 +671,46 @@ void Content::RunChecks(const Scene& scene, size_t firstRoot, ReadContext& ctx) 
     }
 }
 
+namespace {
+
+// Runs f, listing the content fault it throws, if any.
+template <class F> void Collect(std::vector<ContentError>& errors, F&& f) {
+    try {
+        f();
+    } catch (const ContentError& e) {
+        errors.push_back(e);
+    }
+}
+
+// The templates in dir by name, sorted: the order their faults are listed in.
+std::vector<std::string> TemplateNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".json") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every content file anywhere below dir, sorted.
+std::vector<std::filesystem::path> FilesBelow(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == ".json" && it->is_regular_file(ec)) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
 std::vector<ContentError> Content::Validate() {
     std::vector<ContentError> errors;
     collecting = &errors;
@@ -678,60 +718,48 @@ std::vector<ContentError> Content::Validate() {
         std::vector<ContentError>*& slot;
         ~Stop() { slot = nullptr; }
     } stop{collecting};
-    auto attempt = [&errors](auto&& f) {
-        try {
-            f();
-        } catch (const ContentError& e) {
-            errors.push_back(e);
-        }
-    };
-    attempt([&] { LoadAssets(); });
-    std::vector<std::string> prefabs;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(rootDir / "prefabs", ec)) {
-        if (entry.path().extension() == ".json") {
-            prefabs.push_back(entry.path().stem().string());
-        }
+    Collect(errors, [&] { LoadAssets(); });
+    for (const auto& name : TemplateNames(rootDir / "prefabs")) {
+        Collect(errors, [&] { GetTemplate(name); });
     }
-    std::sort(prefabs.begin(), prefabs.end());
-    for (const auto& name : prefabs) {
-        attempt([&] { GetTemplate(name); });
-    }
+    const std::vector<std::filesystem::path> listed = ListedScenes(errors);
+    includedFiles.clear();
+    CheckScenes(listed, errors);
+    return errors;
+}
+
+std::vector<std::filesystem::path> Content::ListedScenes(std::vector<ContentError>& errors) const {
     std::vector<std::filesystem::path> scenes;
-    attempt([&] {
-        const auto file = rootDir / "build.json";
-        const json doc = ReadJsonFile(file);
+    Collect(errors, [&] {
+        const json doc = ReadJsonFile(rootDir / "build.json");
         const size_t count =
             doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array() ? doc["scenes"].size() : 0;
         SceneByIndex(0); // names what is wrong with the list itself
         for (size_t i = 0; i < count; ++i) {
-            attempt([&] { scenes.push_back(SceneByIndex(static_cast<int>(i))); });
+            Collect(errors, [&] { scenes.push_back(SceneByIndex(static_cast<int>(i))); });
         }
     });
-    // Any scene file can be started with --scene, listed or not; a file that
-    // another scene includes is checked there, in the ids of its includer.
-    std::vector<std::filesystem::path> others;
-    for (auto it = std::filesystem::recursive_directory_iterator(rootDir / "scenes", ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->path().extension() == ".json" && it->is_regular_file(ec)) {
-            others.push_back(it->path());
-        }
-    }
-    std::sort(others.begin(), others.end());
-    includedFiles.clear();
+    return scenes;
+}
+
+void Content::CheckScenes(const std::vector<std::filesystem::path>& listed,
+                          std::vector<ContentError>& errors) {
     auto checkScene = [&](const std::filesystem::path& file) {
-        attempt([&] {
+        Collect(errors, [&] {
             // A scene that holds objects but runs nothing: no component wakes.
             Scene scratch(&world, false);
             LoadScene(scratch, file);
         });
     };
+    std::error_code ec;
     std::vector<std::filesystem::path> checked;
-    for (const auto& file : scenes) {
+    for (const auto& file : listed) {
         checkScene(file);
         checked.push_back(std::filesystem::weakly_canonical(file, ec));
     }
-    for (const auto& file : others) {
+    // Any scene file can be started with --scene, listed or not; a file that
+    // another scene includes is checked there, in the ids of its includer.
+    for (const auto& file : FilesBelow(rootDir / "scenes")) {
         const auto canonical = std::filesystem::weakly_canonical(file, ec);
         if (std::find(checked.begin(), checked.end(), canonical) != checked.end()) {
             continue;
@@ -743,7 +771,6 @@ std::vector<ContentError> Content::Validate() {
         checkScene(file);
         checked.push_back(canonical);
     }
-    return errors;
 }
 
 void Content::LoadScene(Scene& scene, const std::filesystem::path& file) {

@@ -96,6 +96,10 @@ private:
     void BuildNodes(const nlohmann::json& nodes, Transform* parent, ReadContext& ctx);
     void BuildNode(const nlohmann::json& node, Transform* parent, ReadContext& ctx);
     void RunChecks(const Scene& scene, size_t firstRoot, ReadContext& ctx);
+    // The build list's scenes; what is wrong with the list goes to errors.
+    std::vector<std::filesystem::path> ListedScenes(std::vector<ContentError>& errors) const;
+    // The listed scenes, then every other scene file that no scene includes.
+    void CheckScenes(const std::vector<std::filesystem::path>& listed, std::vector<ContentError>& errors);
     nlohmann::json ReadJsonFile(const std::filesystem::path& file) const;
     Asset& CreateAsset(const nlohmann::json& definition, ReadContext& ctx);
     // The object itself: a copy of its template, or a new one.
