@@ -70,13 +70,7 @@ void BuyHelperSystem::CheckAll() {
 }
 
 void BuyHelperSystem::CheckHelper(EObjectType type) {
-    IncomeComponent* income = nullptr;
-    for (const auto& ref : game->incomeComponents) {
-        if (IncomeComponent* candidate = ref.Get(); candidate != nullptr && candidate->ObjectType == type) {
-            income = candidate;
-            break;
-        }
-    }
+    IncomeComponent* income = IncomeOfType(type);
     if (income == nullptr) {
         return;
     }
@@ -97,42 +91,67 @@ void BuyHelperSystem::CheckHelper(EObjectType type) {
     if (!shown) {
         return;
     }
-    engine::TweenService& tweens = engine::Tweens();
     // Every counter change checks again: one running scale per target, not a pile of them.
     for (engine::Transform* target : {&pad.transform(), &filler.transform(), &helper.transform()}) {
-        tweens.Kill(*target);
+        engine::Tweens().Kill(*target);
     }
     if (bought) {
-        if (auto* collider = pad.gameObject().GetComponent<engine::Collider>()) {
-            collider->SetEnabled(false);
-        }
-        tweens.Scale(pad.transform(), 0.0f, ShowSeconds);
-        tweens.Scale(filler.transform(), 0.0f, ShowSeconds);
-        engine::Ref<HelperComponent> helperRef(helper);
-        tweens.Scale(helper.transform(), 1.0f, ShowSeconds).OnComplete([this, helperRef] {
-            HelperComponent* live = helperRef.Get();
-            if (live == nullptr) {
-                return;
-            }
-            // Home is where it first stood once bought.
-            if (glm::dot(live->StartPosition, live->StartPosition) < 1e-10f) {
-                live->StartPosition = live->transform().position();
-            }
-            AddOnce(game->helperComponents, live);
-            AddOnce<CharacterComponent>(game->characterComponents, live);
-        });
+        ShowBought(pad, filler, helper);
         return;
     }
-    const Price price = PriceOf(*income);
     if (!helperGone) {
-        engine::Ref<HelperComponent> helperRef(helper);
-        tweens.Scale(helper.transform(), 0.0f, ShowSeconds).OnComplete([this, helperRef, type] {
-            if (HelperComponent* live = helperRef.Get();
-                live != nullptr && !player->helpersData.GetObjectData(type).IsBuy()) {
-                live->gameObject().SetActive(false);
-            }
-        });
+        HideOffered(helper, type);
     }
+    ShowPrice(*income, filler, name);
+}
+
+IncomeComponent* BuyHelperSystem::IncomeOfType(EObjectType type) const {
+    for (const auto& ref : game->incomeComponents) {
+        if (IncomeComponent* candidate = ref.Get(); candidate != nullptr && candidate->ObjectType == type) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+// The pad shrinks away and the helper grows in, then joins the miners.
+void BuyHelperSystem::ShowBought(BuyHelperComponent& pad, PriceZoneFillerComponent& filler,
+                                 HelperComponent& helper) {
+    if (auto* collider = pad.gameObject().GetComponent<engine::Collider>()) {
+        collider->SetEnabled(false);
+    }
+    engine::TweenService& tweens = engine::Tweens();
+    tweens.Scale(pad.transform(), 0.0f, ShowSeconds);
+    tweens.Scale(filler.transform(), 0.0f, ShowSeconds);
+    engine::Ref<HelperComponent> helperRef(helper);
+    tweens.Scale(helper.transform(), 1.0f, ShowSeconds).OnComplete([this, helperRef] {
+        HelperComponent* live = helperRef.Get();
+        if (live == nullptr) {
+            return;
+        }
+        // Home is where it first stood once bought.
+        if (glm::dot(live->StartPosition, live->StartPosition) < 1e-10f) {
+            live->StartPosition = live->transform().position();
+        }
+        AddOnce(game->helperComponents, live);
+        AddOnce<CharacterComponent>(game->characterComponents, live);
+    });
+}
+
+void BuyHelperSystem::HideOffered(HelperComponent& helper, EObjectType type) {
+    engine::Ref<HelperComponent> helperRef(helper);
+    engine::Tweens().Scale(helper.transform(), 0.0f, ShowSeconds).OnComplete([this, helperRef, type] {
+        if (HelperComponent* live = helperRef.Get();
+            live != nullptr && !player->helpersData.GetObjectData(type).IsBuy()) {
+            live->gameObject().SetActive(false);
+        }
+    });
+}
+
+// The price on the pad, dimmed while the player cannot pay it.
+void BuyHelperSystem::ShowPrice(const IncomeComponent& income, PriceZoneFillerComponent& filler,
+                                const std::string& name) {
+    const Price price = PriceOf(income);
     engine::Required(filler.PriceText.Get(), name + "pad PriceText").SetText(std::to_string(price.amount));
     engine::Required(filler.ResourceIcon.Get(), name + "pad ResourceIcon").sprite =
         game->resourcesDict.at(price.resource)->Sprite;

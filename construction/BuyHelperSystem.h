@@ -8,7 +8,9 @@
 
 class HelpersConfig;
 class BuyHelperComponent;
+class HelperComponent;
 class IncomeComponent;
+class PriceZoneFillerComponent;
 
 class BuyHelperSystem : public PadSystem<BuyHelperComponent, Corvel::GameSystem> {
 public:
@@ -27,6 +29,10 @@ private:
     void BuildListener(EObjectType type);
     void CheckAll();
     void CheckHelper(EObjectType type);
+    IncomeComponent* IncomeOfType(EObjectType type) const;
+    void ShowBought(BuyHelperComponent& pad, PriceZoneFillerComponent& filler, HelperComponent& helper);
+    void HideOffered(HelperComponent& helper, EObjectType type);
+    void ShowPrice(const IncomeComponent& income, PriceZoneFillerComponent& filler, const std::string& name);
     void BuyHelper(IncomeComponent& income);
     void Event(EObjectType type);
     const HelpersConfig& Config() const;
