@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "app/NumberText.h"
+#include "autoplay/MissionStrategy.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -63,6 +64,11 @@ autoplay options (also --seed, --data-dir, --dt, --log):
   --until-mission K   stop once K missions of the chain are claimed
   --minutes M         give up after M simulated minutes (default 60)
   --record FILE       write the bot's input as a script for --input
+  --strategy S        how the bot spends money: invest (default: spare money buys
+                      helpers and upgrades), missions (only what missions ask), or
+                      both (each from a fresh save in its own folder under --data-dir,
+                      reports under --report DIR/NAME, side by side in
+                      DIR/strategies.html)
 )";
 }
 
@@ -182,6 +188,13 @@ const Flag Flags[] = {
     {"--record", Autoplay, true, [](Options& o, const Value& v) { o.recordFile = v.text; }},
     {"--until-mission", Autoplay, true,
      [](Options& o, const Value& v) { o.untilMission = v.AtLeast<int>(1, "must be 1 or more"); }},
+    {"--strategy", Autoplay, true,
+     [](Options& o, const Value& v) {
+         if (v.text != "both" && !autoplay::StrategyNamed(v.text)) {
+             throw UsageError{"--strategy: \"" + v.text + "\" is none of invest, missions, both"};
+         }
+         o.strategy = v.text;
+     }},
     {"--minutes", Autoplay, true,
      [](Options& o, const Value& v) {
          o.minutes = v.Number<double>();
@@ -256,6 +269,17 @@ void CheckCombinations(const Options& o, const std::set<std::string>& given) {
     }
     if (headless) {
         HeadlessFrames(o);
+    }
+    if (o.strategy == "both") {
+        if (o.dataDir.empty()) {
+            throw UsageError{
+                "--strategy both needs --data-dir (each strategy plays in its own folder under it)"};
+        }
+        for (const char* flag : {"--record", "--dump-state"}) {
+            if (given.count(flag) != 0) {
+                throw UsageError{std::string(flag) + " applies to one strategy, not to --strategy both"};
+            }
+        }
     }
 }
 

@@ -37,6 +37,7 @@ struct Options {
     std::string recordFile;
     std::optional<int> untilMission;
     std::optional<double> minutes;
+    std::string strategy = "invest"; // a strategy's name, or "both"
 };
 
 // Throws UsageError with a message naming the bad argument.

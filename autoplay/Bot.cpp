@@ -41,64 +41,84 @@ engine::Vec2 Bot::WalkTo(const Sight& s, engine::Vec3 goal, float reach) {
 }
 
 BotInput Bot::Carry(const Sight& s) {
-    BotInput in;
     switch (task.kind) {
     case Task::Kind::Wait:
-        break;
+        return {};
     case Task::Kind::Tap:
-        if (s.time - lastTap >= TapEvery) {
-            in.tap = task.tapAt;
-            lastTap = s.time;
-        }
-        break;
-    case Task::Kind::Stand: {
-        const float reach = task.activity == Activity::Mining ? MiningReach : BesideReach;
-        if (Flat(s.player, task.where) > reach + 0.05f) {
-            in.stick = WalkTo(s, task.where, reach);
-            settledAt = -1;
-            break;
-        }
-        if (settledAt < 0) {
-            settledAt = lastChange = s.time;
-        }
-        if (s.load != lastLoad) {
-            lastChange = s.time;
-        }
-        if (task.activity == Activity::Mining && s.time - lastChange > QuietAtPlace) {
-            strategy.AvoidPlace(task.where, s.time + AvoidPlaceFor);
-            settledAt = -1;
-        }
-        break;
+        return Tap(s);
+    case Task::Kind::Stand:
+        return Stand(s);
+    case Task::Kind::Visit:
+        return Visit(s);
     }
-    case Task::Kind::Visit: {
-        if (s.time < stepOutUntil) {
-            engine::Vec3 away = s.player - task.where;
-            away.y = 0;
-            if (glm::length(away) < 0.1f) {
-                away = {0, 0, -1};
-            }
-            const float out = std::max(task.halfSize.x, task.halfSize.y) + 1.5f;
-            in.stick = WalkTo(s, task.where + glm::normalize(away) * out, 0.3f);
-            break;
-        }
-        if (!Inside(s, task, 0.4f)) {
-            in.stick = WalkTo(s, task.where, 0.3f);
-            settledAt = -1;
-            break;
-        }
-        if (settledAt < 0) {
-            settledAt = lastChange = s.time;
-        }
-        if (s.load != lastLoad || s.money != lastMoney) {
-            lastChange = s.time;
-        }
-        if (s.time - lastChange > QuietInSpot) {
-            stepOutUntil = s.time + StepOutFor;
-            settledAt = -1;
-        }
-        break;
+    return {};
+}
+
+BotInput Bot::Tap(const Sight& s) {
+    BotInput in;
+    if (s.time - lastTap >= TapEvery) {
+        in.tap = task.tapAt;
+        lastTap = s.time;
     }
+    return in;
+}
+
+void Bot::Settle(const Sight& s, bool changed) {
+    if (settledAt < 0) {
+        settledAt = lastChange = s.time;
     }
+    if (changed) {
+        lastChange = s.time;
+    }
+}
+
+// Walks up to a tree, a stone or a place beside a pile and stays; a tree or
+// stone that gives nothing for a while is left alone.
+BotInput Bot::Stand(const Sight& s) {
+    BotInput in;
+    const float reach = task.activity == Activity::Mining ? MiningReach : BesideReach;
+    if (Flat(s.player, task.where) > reach + 0.05f) {
+        in.stick = WalkTo(s, task.where, reach);
+        settledAt = -1;
+        return in;
+    }
+    Settle(s, s.load != lastLoad);
+    if (task.activity == Activity::Mining && s.time - lastChange > QuietAtPlace) {
+        strategy.AvoidPlace(task.where, s.time + AvoidPlaceFor);
+        settledAt = -1;
+    }
+    return in;
+}
+
+// Walks into a spot's trigger and stays while it does something; a spot that
+// stays quiet is left and entered again (its trigger fires on entering).
+BotInput Bot::Visit(const Sight& s) {
+    if (s.time < stepOutUntil) {
+        return StepOut(s);
+    }
+    BotInput in;
+    if (!Inside(s, task, 0.4f)) {
+        in.stick = WalkTo(s, task.where, 0.3f);
+        settledAt = -1;
+        return in;
+    }
+    Settle(s, s.load != lastLoad || s.money != lastMoney);
+    if (s.time - lastChange > QuietInSpot) {
+        stepOutUntil = s.time + StepOutFor;
+        settledAt = -1;
+    }
+    return in;
+}
+
+BotInput Bot::StepOut(const Sight& s) {
+    engine::Vec3 away = s.player - task.where;
+    away.y = 0;
+    if (glm::length(away) < 0.1f) {
+        away = {0, 0, -1};
+    }
+    const float out = std::max(task.halfSize.x, task.halfSize.y) + 1.5f;
+    BotInput in;
+    in.stick = WalkTo(s, task.where + glm::normalize(away) * out, 0.3f);
     return in;
 }
 

@@ -27,7 +27,8 @@ public:
     // Seconds between two looks at the screen (a quick player's reaction time).
     static constexpr double LookEvery = 0.1;
 
-    explicit Bot(engine::World& world) : world(world) {}
+    explicit Bot(engine::World& world, Strategy strategy = Strategy::Invest)
+        : world(world), strategy(strategy) {}
 
     BotInput Step(const Sight& sight);
 
@@ -39,6 +40,12 @@ public:
 
 private:
     BotInput Carry(const Sight& s);
+    BotInput Tap(const Sight& s);
+    BotInput Stand(const Sight& s);
+    BotInput Visit(const Sight& s);
+    BotInput StepOut(const Sight& s);
+    // Notes when standing there began and when it last changed anything.
+    void Settle(const Sight& s, bool changed);
     engine::Vec2 WalkTo(const Sight& s, engine::Vec3 goal, float reach);
     void WatchProgress(const Sight& s);
     static bool Inside(const Sight& s, const Task& t, float margin);

@@ -82,6 +82,58 @@ long long MissionStrategy::Key(engine::Vec3 p) {
     return static_cast<long long>(std::lround(p.x * 10)) * 100000 + std::lround(p.z * 10);
 }
 
+const char* StrategyName(Strategy strategy) {
+    return strategy == Strategy::Invest ? "invest" : "missions";
+}
+
+std::optional<Strategy> StrategyNamed(const std::string& name) {
+    for (Strategy strategy : {Strategy::Invest, Strategy::Missions}) {
+        if (name == StrategyName(strategy)) {
+            return strategy;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The zone or mill pad the banner's mission is about: the one nearest the guide arrow.
+const Spot* MissionTarget(const Sight& s, const MissionView& mission) {
+    const engine::Vec3 near = s.arrowTarget.value_or(s.player);
+    return mission.kind == MissionView::Kind::Build     ? Nearest(s.zones, near)
+           : mission.kind == MissionView::Kind::Upgrade ? Nearest(s.millPads, near)
+                                                        : nullptr;
+}
+
+// The wood or stone the banner's mission asks for, if any.
+std::optional<EResourceType> MissionResource(const Sight& s) {
+    if (!s.banner.shown) {
+        return std::nullopt;
+    }
+    const MissionView mission = ReadMission(s.banner.text);
+    if (mission.kind == MissionView::Kind::Collect) {
+        return mission.resource == EResourceType::Money ? std::nullopt : std::optional(mission.resource);
+    }
+    const Spot* target = MissionTarget(s, mission);
+    if (target == nullptr || target->resource == EResourceType::Money) {
+        return std::nullopt;
+    }
+    return target->resource;
+}
+
+} // namespace
+
+int MoneyNeeded(const Sight& s) {
+    if (!s.banner.shown) {
+        return 0;
+    }
+    const Spot* target = MissionTarget(s, ReadMission(s.banner.text));
+    if (target == nullptr || target->resource != EResourceType::Money) {
+        return 0;
+    }
+    return std::max(0, target->price - target->paid);
+}
+
 std::optional<Task> MissionStrategy::UseWindows(const Sight& s) {
     if (s.rewardOpen) {
         if (s.claimButton) {
@@ -90,26 +142,93 @@ std::optional<Task> MissionStrategy::UseWindows(const Sight& s) {
         return Waiting(Activity::Waiting, "waiting for the reward window");
     }
     if (s.exchangeOpen) {
-        if (s.sellAllButton) {
-            return Tapping(*s.sellAllButton, "selling everything at the exchanger");
-        }
-        if (s.exchangeCloseButton) {
-            return Tapping(*s.exchangeCloseButton, "closing the exchange window");
-        }
-        return Waiting(Activity::Selling, "waiting at the exchange window");
+        return UseExchangeWindow(s);
     }
     if (s.upgradesOpen) {
-        for (const auto& [type, at] : s.upgradeButtons) {
-            if (type == EUpgradeType::PlayerCapacity) {
-                upgradeVisitMoney = -1;
-                return Tapping(at, "buying carrying capacity");
+        return UseUpgradeWindow(s);
+    }
+    return std::nullopt;
+}
+
+// Sells what the mission does not ask for; everything when it asks for neither.
+std::optional<Task> MissionStrategy::UseExchangeWindow(const Sight& s) {
+    const std::optional<EResourceType> keep = MissionResource(s);
+    if (keep) {
+        for (const auto& [type, at] : s.sellButtons) {
+            if (type != *keep) {
+                return Tapping(at, "selling " + Name(type) + " at the exchanger");
             }
         }
-        upgradeVisitMoney = s.money;
-        if (s.upgradesCloseButton) {
-            return Tapping(*s.upgradesCloseButton, "closing the upgrade window");
+    } else if (s.sellAllButton) {
+        return Tapping(*s.sellAllButton, "selling everything at the exchanger");
+    }
+    if (s.exchangeCloseButton) {
+        return Tapping(*s.exchangeCloseButton, "closing the exchange window");
+    }
+    return Waiting(Activity::Selling, "waiting at the exchange window");
+}
+
+// The missions player buys carrying capacity; the investor buys the row that
+// gives the most for its price, as long as spare money covers it.
+std::optional<Task> MissionStrategy::UseUpgradeWindow(const Sight& s) {
+    const UpgradeRow* best = nullptr;
+    if (strategy == Strategy::Missions) {
+        for (const UpgradeRow& row : s.upgradeRows) {
+            if (row.button && row.type == EUpgradeType::PlayerCapacity) {
+                best = &row;
+            }
         }
-        return Waiting(Activity::Upgrading, "waiting at the upgrade window");
+        upgradeVisitMoney = best != nullptr ? -1 : s.money;
+    } else {
+        const int spare = s.money - MoneyNeeded(s);
+        cheapestUpgrade.reset();
+        float bestGain = 0;
+        for (const UpgradeRow& row : s.upgradeRows) {
+            if (row.next <= row.now) {
+                continue; // at the top level
+            }
+            cheapestUpgrade = std::min(row.price, cheapestUpgrade.value_or(row.price));
+            const float gain =
+                (row.next / std::max(row.now, 0.1f) - 1) / static_cast<float>(std::max(row.price, 1));
+            if (row.button && row.price <= spare && gain > bestGain) {
+                best = &row;
+                bestGain = gain;
+            }
+        }
+    }
+    if (best != nullptr) {
+        return Tapping(*best->button,
+                       std::string("buying ") +
+                           (best->type == EUpgradeType::PlayerSpeed ? "walking speed" : "carrying capacity"));
+    }
+    if (s.upgradesCloseButton) {
+        return Tapping(*s.upgradesCloseButton, "closing the upgrade window");
+    }
+    return Waiting(Activity::Upgrading, "waiting at the upgrade window");
+}
+
+// Spare money (what the mission does not need) buys a helper on offer on this
+// level, or a visit to the upgrade house once it covers the cheapest upgrade
+// seen there.
+std::optional<Task> MissionStrategy::Invest(const Sight& s) {
+    if (strategy != Strategy::Invest) {
+        return std::nullopt;
+    }
+    const int spare = s.money - MoneyNeeded(s);
+    const Spot* helper = nullptr;
+    for (const Spot& pad : s.helperPads) {
+        if (pad.resource == EResourceType::Money && pad.price <= spare &&
+            std::abs(pad.position.y - s.player.y) <= OtherLevel &&
+            (helper == nullptr || Flat(pad.position, s.player) < Flat(helper->position, s.player))) {
+            helper = &pad;
+        }
+    }
+    if (helper != nullptr) {
+        return Reach(s, *helper, Activity::Upgrading, "buying the helper of " + EnumName(helper->object));
+    }
+    if (s.upgradeHouse && cheapestUpgrade && spare >= *cheapestUpgrade &&
+        std::abs(s.upgradeHouse->position.y - s.player.y) <= OtherLevel) {
+        return Reach(s, *s.upgradeHouse, Activity::Upgrading, "buying upgrades with spare money");
     }
     return std::nullopt;
 }
@@ -201,7 +320,15 @@ std::optional<Task> MissionStrategy::BuyCapacity(const Sight& s, bool needed) {
 Task MissionStrategy::Gather(const Sight& s, EResourceType resource, int wanted, const std::string& forWhat) {
     const int held = s.Held(resource);
     const int room = s.capacity - s.load;
-    if (held >= wanted || (room <= 0 && held > 0)) {
+    if (held >= wanted) {
+        return Waiting(Activity::Waiting, ""); // ready to pay
+    }
+    // Helpers bring the other resource too: sold once it takes half the hands.
+    if (s.exchanger && (s.load - held) * 2 >= s.capacity &&
+        std::abs(s.exchanger->position.y - s.player.y) <= OtherLevel) {
+        return Sell(s);
+    }
+    if (room <= 0 && held > 0) {
         return Waiting(Activity::Waiting, ""); // ready to pay
     }
     if (room <= 0) {
@@ -298,6 +425,73 @@ Task MissionStrategy::PickUpPiles(const Sight& s) {
     return WaitBesidePile(s, *richest, forWhat);
 }
 
+Task MissionStrategy::Collect(const Sight& s, const MissionView& mission) {
+    if (mission.resource == EResourceType::Money) {
+        return PickUpPiles(s);
+    }
+    const int left = s.banner.count - s.banner.value;
+    if (s.load >= s.capacity && s.exchanger) {
+        return Sell(s);
+    }
+    return Mine(s, mission.resource, "\"" + s.banner.text + "\" (" + std::to_string(left) + " to go)");
+}
+
+Task MissionStrategy::Build(const Sight& s) {
+    const Spot* zone = MissionTarget(s, ReadMission(s.banner.text));
+    if (zone == nullptr) {
+        return Waiting(Activity::Waiting, "looking for the build zone of \"" + s.banner.text + "\"",
+                       "looking for the target");
+    }
+    const int left = zone->price - zone->paid;
+    const std::string what = "paying " + Name(zone->resource) + " into the zone of " + EnumName(zone->object);
+    if (zone->resource == EResourceType::Money) {
+        if (s.money < left) {
+            return Earn(s, left);
+        }
+    } else {
+        if (auto capacity = BuyCapacity(s, false); capacity && s.load == 0) {
+            return *capacity;
+        }
+        Task gather = Gather(s, zone->resource, left, what);
+        if (!gather.what.empty()) {
+            return gather;
+        }
+    }
+    return Reach(s, *zone, Activity::Paying, what);
+}
+
+Task MissionStrategy::Upgrade(const Sight& s) {
+    const Spot* pad = MissionTarget(s, ReadMission(s.banner.text));
+    if (pad == nullptr) {
+        return Waiting(Activity::Waiting, "looking for the mill to upgrade for \"" + s.banner.text + "\"",
+                       "looking for the target");
+    }
+    const std::string what = "upgrading " + EnumName(pad->object) + " for " + std::to_string(pad->price) +
+                             " " + Name(pad->resource);
+    if (pad->resource == EResourceType::Money) {
+        if (s.money < pad->price) {
+            return Earn(s, pad->price);
+        }
+        return Reach(s, *pad, Activity::Upgrading, what);
+    }
+    if (pad->price > s.capacity) {
+        if (auto capacity = BuyCapacity(s, true)) {
+            return *capacity;
+        }
+        return Earn(s, s.money + 40);
+    }
+    Task gather = Gather(s, pad->resource, pad->price, what);
+    if (!gather.what.empty()) {
+        return gather;
+    }
+    if (s.Held(pad->resource) < pad->price) {
+        return s.exchanger ? Sell(s)
+                           : Waiting(Activity::Waiting, what + ": hands full of the wrong resource",
+                                     "hands full of the wrong resource");
+    }
+    return Reach(s, *pad, Activity::Upgrading, what);
+}
+
 Task MissionStrategy::Next(const Sight& s) {
     if (auto windows = UseWindows(s)) {
         return *windows;
@@ -311,75 +505,17 @@ Task MissionStrategy::Next(const Sight& s) {
     if (!s.banner.shown) {
         return Waiting(Activity::Waiting, "waiting for the next mission");
     }
+    if (auto investing = Invest(s)) {
+        return *investing;
+    }
     const MissionView mission = ReadMission(s.banner.text);
     switch (mission.kind) {
-    case MissionView::Kind::Collect: {
-        if (mission.resource == EResourceType::Money) {
-            return PickUpPiles(s);
-        }
-        const int left = s.banner.count - s.banner.value;
-        if (s.load >= s.capacity && s.exchanger) {
-            return Sell(s);
-        }
-        return Mine(s, mission.resource, "\"" + s.banner.text + "\" (" + std::to_string(left) + " to go)");
-    }
-    case MissionView::Kind::Build: {
-        const engine::Vec3 near = s.arrowTarget.value_or(s.player);
-        const Spot* zone = Nearest(s.zones, near);
-        if (zone == nullptr) {
-            return Waiting(Activity::Waiting, "looking for the build zone of \"" + s.banner.text + "\"",
-                           "looking for the target");
-        }
-        const int left = zone->price - zone->paid;
-        const std::string what =
-            "paying " + Name(zone->resource) + " into the zone of " + EnumName(zone->object);
-        if (zone->resource == EResourceType::Money) {
-            if (s.money < left) {
-                return Earn(s, left);
-            }
-        } else {
-            if (auto capacity = BuyCapacity(s, false); capacity && s.load == 0) {
-                return *capacity;
-            }
-            Task gather = Gather(s, zone->resource, left, what);
-            if (!gather.what.empty()) {
-                return gather;
-            }
-        }
-        return Reach(s, *zone, Activity::Paying, what);
-    }
-    case MissionView::Kind::Upgrade: {
-        const engine::Vec3 near = s.arrowTarget.value_or(s.player);
-        const Spot* pad = Nearest(s.millPads, near);
-        if (pad == nullptr) {
-            return Waiting(Activity::Waiting, "looking for the mill to upgrade for \"" + s.banner.text + "\"",
-                           "looking for the target");
-        }
-        const std::string what = "upgrading " + EnumName(pad->object) + " for " + std::to_string(pad->price) +
-                                 " " + Name(pad->resource);
-        if (pad->resource == EResourceType::Money) {
-            if (s.money < pad->price) {
-                return Earn(s, pad->price);
-            }
-            return Reach(s, *pad, Activity::Upgrading, what);
-        }
-        if (pad->price > s.capacity) {
-            if (auto capacity = BuyCapacity(s, true)) {
-                return *capacity;
-            }
-            return Earn(s, s.money + 40);
-        }
-        Task gather = Gather(s, pad->resource, pad->price, what);
-        if (!gather.what.empty()) {
-            return gather;
-        }
-        if (s.Held(pad->resource) < pad->price) {
-            return s.exchanger ? Sell(s)
-                               : Waiting(Activity::Waiting, what + ": hands full of the wrong resource",
-                                         "hands full of the wrong resource");
-        }
-        return Reach(s, *pad, Activity::Upgrading, what);
-    }
+    case MissionView::Kind::Collect:
+        return Collect(s, mission);
+    case MissionView::Kind::Build:
+        return Build(s);
+    case MissionView::Kind::Upgrade:
+        return Upgrade(s);
     case MissionView::Kind::None:
         break;
     }

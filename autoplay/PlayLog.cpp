@@ -41,6 +41,16 @@ int MoneyNeeded(const MissionRecord& mission, const Sight& s) {
     return 0;
 }
 
+int UpgradesBought(const PlayerData& player) {
+    int count = 0;
+    if (const auto& levels = player.upgradeData.Upgrades()) {
+        for (const auto& [type, level] : *levels) {
+            count += level;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 void Income::Add(int gain, bool exchangeOpen, long long& rewardOwed) {
@@ -127,6 +137,8 @@ void PlayLog::Observe(engine::World& world, const Sight& s, Activity lastActivit
     }
     finished = system->CurrentMission() == nullptr && !system->RewardOpen();
     totals.helpersBought = HelpersBought(*player);
+    totals.upgradesBought = UpgradesBought(*player);
+    totals.moneyOnHand = s.money;
 
     const int second = static_cast<int>(std::floor(s.time + 1e-9));
     if (timeline.empty() || timeline.back().second < second) {

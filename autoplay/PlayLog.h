@@ -69,6 +69,8 @@ struct PlayTotals {
     long long moneyEarned = 0, moneySpent = 0;
     long long woodMined = 0, stoneMined = 0;
     int helpersBought = 0;
+    int upgradesBought = 0; // player upgrade levels: capacity and speed
+    int moneyOnHand = 0;    // at the last look
     double distance = 0;
     Income income;
     std::array<double, ActivityCount> split{}; // seconds per Activity

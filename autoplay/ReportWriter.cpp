@@ -284,6 +284,14 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
     }
 }
 
+nlohmann::json SplitJson(const std::array<double, ActivityCount>& split) {
+    nlohmann::json out;
+    for (int i = 0; i < ActivityCount; ++i) {
+        out[ActivityName(static_cast<Activity>(i))] = Ms(split[static_cast<size_t>(i)]);
+    }
+    return out;
+}
+
 } // namespace
 
 nlohmann::json Summary(const PlayLog& log, const std::string& failure) {
@@ -297,11 +305,7 @@ nlohmann::json Summary(const PlayLog& log, const std::string& failure) {
                              {"roundTrips", m.roundTrips},
                              {"longestIdle", Ms(m.longestIdle)},
                              {"idleFlag", m.longestIdle > IdleFlagSeconds}};
-        nlohmann::json split;
-        for (int i = 0; i < ActivityCount; ++i) {
-            split[ActivityName(static_cast<Activity>(i))] = Ms(m.split[static_cast<size_t>(i)]);
-        }
-        entry["timeSplit"] = split;
+        entry["timeSplit"] = SplitJson(m.split);
         nlohmann::json waits = nlohmann::json::object();
         for (const auto& [why, seconds] : m.waits) {
             waits[why] = Ms(seconds);
@@ -317,10 +321,7 @@ nlohmann::json Summary(const PlayLog& log, const std::string& failure) {
         missions.push_back(entry);
     }
     const PlayTotals& t = log.Totals();
-    nlohmann::json split;
-    for (int i = 0; i < ActivityCount; ++i) {
-        split[ActivityName(static_cast<Activity>(i))] = Ms(t.split[static_cast<size_t>(i)]);
-    }
+    const nlohmann::json split = SplitJson(t.split);
     return {
         {"finished", failure.empty()},
         {"failure", failure.empty() ? nlohmann::json(nullptr) : nlohmann::json(failure)},
@@ -334,6 +335,8 @@ nlohmann::json Summary(const PlayLog& log, const std::string& failure) {
           {"woodMined", t.woodMined},
           {"stoneMined", t.stoneMined},
           {"helpersBought", t.helpersBought},
+          {"upgradesBought", t.upgradesBought},
+          {"moneyOnHand", t.moneyOnHand},
           {"distanceWalked", Ms(t.distance)},
           {"timeSplit", split}}}};
 }
@@ -404,12 +407,119 @@ std::string ReportHtml(const PlayLog& log, const std::string& failure) {
     return html.str();
 }
 
-void WriteReport(const std::filesystem::path& dir, const PlayLog& log, const std::string& failure) {
+namespace {
+
+void MakeFolder(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         throw std::runtime_error(dir.string() + ": cannot make the report folder: " + ec.message());
     }
+}
+
+} // namespace
+
+nlohmann::json StrategiesSummary(const std::vector<StrategyRun>& runs) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const StrategyRun& run : runs) {
+        const PlayTotals& t = run.log->Totals();
+        nlohmann::json durations = nlohmann::json::array();
+        for (const MissionRecord& m : run.log->Missions()) {
+            durations.push_back(m.end ? nlohmann::json(Ms(*m.end - m.start)) : nlohmann::json(nullptr));
+        }
+        out.push_back(
+            {{"strategy", run.name},
+             {"finished", run.failure.empty()},
+             {"missionsClaimed", run.log->MissionIndex()},
+             {"time", Ms(t.time)},
+             {"moneyOnHand", t.moneyOnHand},
+             {"moneyEarned", t.moneyEarned},
+             {"moneySpent", t.moneySpent},
+             {"income",
+              {{"piles", t.income.piles}, {"rewards", t.income.rewards}, {"sales", t.income.sales}}},
+             {"helpersBought", t.helpersBought},
+             {"upgradesBought", t.upgradesBought},
+             {"timeSplit", SplitJson(t.split)},
+             {"missionDurations", durations}});
+    }
+    return {{"strategies", out}};
+}
+
+std::string StrategiesHtml(const std::vector<StrategyRun>& runs) {
+    std::ostringstream html;
+    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Millstead autoplay "
+            "strategies</title>\n"
+         << "<style>body{font-family:sans-serif;margin:20px;color:#222}h2{font-size:16px;margin-top:24px}"
+         << "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:2px 8px;font-size:13px}"
+         << "td{text-align:right}.fail{color:#b00}</style></head><body>\n<h1>Strategies side by side</h1>\n";
+    const auto row = [&](const std::string& label, auto value) {
+        html << "<tr><th>" << label << "</th>";
+        for (const StrategyRun& run : runs) {
+            html << "<td>" << value(run) << "</td>";
+        }
+        html << "</tr>\n";
+    };
+    html << "<table id=\"totals\">\n<tr><th></th>";
+    for (const StrategyRun& run : runs) {
+        html << "<th><a href=\"" << Escape(run.name) << "/report.html\">" << Escape(run.name) << "</a></th>";
+    }
+    html << "</tr>\n";
+    row("chain (minutes)", [](const StrategyRun& r) {
+        return (r.failure.empty() ? "" : "stopped at ") + Fixed(r.log->Totals().time / 60, 1);
+    });
+    row("missions claimed", [](const StrategyRun& r) { return std::to_string(r.log->MissionIndex()); });
+    row("money on hand at the end",
+        [](const StrategyRun& r) { return std::to_string(r.log->Totals().moneyOnHand); });
+    row("money earned", [](const StrategyRun& r) { return std::to_string(r.log->Totals().moneyEarned); });
+    row("&nbsp;&nbsp;from piles",
+        [](const StrategyRun& r) { return std::to_string(r.log->Totals().income.piles); });
+    row("&nbsp;&nbsp;from rewards",
+        [](const StrategyRun& r) { return std::to_string(r.log->Totals().income.rewards); });
+    row("&nbsp;&nbsp;from sales",
+        [](const StrategyRun& r) { return std::to_string(r.log->Totals().income.sales); });
+    row("money spent", [](const StrategyRun& r) { return std::to_string(r.log->Totals().moneySpent); });
+    row("helpers bought", [](const StrategyRun& r) { return std::to_string(r.log->Totals().helpersBought); });
+    row("upgrade levels bought",
+        [](const StrategyRun& r) { return std::to_string(r.log->Totals().upgradesBought); });
+    for (int i = 0; i < ActivityCount; ++i) {
+        const auto activity = static_cast<size_t>(i);
+        row(std::string(ActivityName(static_cast<Activity>(i))) + " (minutes)",
+            [activity](const StrategyRun& r) { return Fixed(r.log->Totals().split[activity] / 60, 1); });
+    }
+    html << "</table>\n<h2>Seconds per mission</h2>\n<table id=\"missions\">\n<tr><th>#</th><th>mission</th>";
+    size_t longest = 0;
+    for (const StrategyRun& run : runs) {
+        html << "<th>" << Escape(run.name) << "</th>";
+        longest = std::max(longest, run.log->Missions().size());
+    }
+    html << "</tr>\n";
+    for (size_t i = 0; i < longest; ++i) {
+        std::string text;
+        for (const StrategyRun& run : runs) {
+            if (i < run.log->Missions().size()) {
+                text = run.log->Missions()[i].text;
+            }
+        }
+        html << "<tr><td>" << i + 1 << "</td><td style=\"text-align:left\">" << Escape(text) << "</td>";
+        for (const StrategyRun& run : runs) {
+            const auto& missions = run.log->Missions();
+            const MissionRecord* m = i < missions.size() ? &missions[i] : nullptr;
+            html << "<td>" << (m != nullptr && m->end ? Fixed(*m->end - m->start) : "-") << "</td>";
+        }
+        html << "</tr>\n";
+    }
+    html << "</table>\n</body></html>\n";
+    return html.str();
+}
+
+void WriteStrategies(const std::filesystem::path& dir, const std::vector<StrategyRun>& runs) {
+    MakeFolder(dir);
+    WriteFile(dir / "strategies.json", StrategiesSummary(runs).dump(2) + "\n");
+    WriteFile(dir / "strategies.html", StrategiesHtml(runs));
+}
+
+void WriteReport(const std::filesystem::path& dir, const PlayLog& log, const std::string& failure) {
+    MakeFolder(dir);
     WriteFile(dir / "summary.json", Summary(log, failure).dump(2) + "\n");
     WriteFile(dir / "timeline.csv", TimelineCsv(log));
     WriteFile(dir / "report.html", ReportHtml(log, failure));

@@ -2,6 +2,7 @@
 
 #include "construction/BuildComponent.h"
 #include "construction/BuildingComponent.h"
+#include "construction/BuyHelperComponent.h"
 #include "construction/ElevatorComponent.h"
 #include "construction/ExchangerComponent.h"
 #include "construction/IncomeComponent.h"
@@ -29,6 +30,7 @@
 #include "resources/StackComponent.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace autoplay {
@@ -53,6 +55,18 @@ EResourceType ResourceOfIcon(const engine::Image* icon) {
         return EResourceType::Stone;
     }
     return EResourceType::Money;
+}
+
+// "carry 10, next 15" -> {10, 15}; "speed 7 (top level)" -> {7, 7}.
+std::pair<float, float> ReadEffect(const engine::Text* label) {
+    const std::string text = label != nullptr ? label->text : "";
+    const auto number = [&text](size_t from) {
+        const size_t at = text.find_first_of("0123456789", from);
+        return at == std::string::npos ? 0.0f : std::strtof(text.c_str() + at, nullptr);
+    };
+    const float now = number(0);
+    const size_t next = text.find("next");
+    return {now, next == std::string::npos ? now : number(next)};
 }
 
 // A window is open once it has scaled all the way up.
@@ -140,6 +154,7 @@ struct ScreenReader::Index {
     std::vector<engine::Ref<MillUpgradeComponent>> pads;
     std::vector<engine::Ref<MiningPlaceComponent>> mining;
     std::vector<engine::Ref<IncomeComponent>> incomes;
+    std::vector<engine::Ref<BuyHelperComponent>> helperPads;
     std::vector<engine::Ref<ExchangerComponent>> exchangers;
     std::vector<engine::Ref<PlayerUpgradeComponent>> upgradeHouses;
 
@@ -150,8 +165,8 @@ struct ScreenReader::Index {
           arrow(scene.FindObjectOfType<TutorialArrowComponent>(true)),
           elevator(scene.FindObjectOfType<ElevatorComponent>(true)), zones(AllOf<BuildComponent>(scene)),
           pads(AllOf<MillUpgradeComponent>(scene)), mining(AllOf<MiningPlaceComponent>(scene)),
-          incomes(AllOf<IncomeComponent>(scene)), exchangers(AllOf<ExchangerComponent>(scene)),
-          upgradeHouses(AllOf<PlayerUpgradeComponent>(scene)) {
+          incomes(AllOf<IncomeComponent>(scene)), helperPads(AllOf<BuyHelperComponent>(scene)),
+          exchangers(AllOf<ExchangerComponent>(scene)), upgradeHouses(AllOf<PlayerUpgradeComponent>(scene)) {
         for (const auto& zone : zones) {
             if (zone->Type() == EObjectType::Elevator) {
                 elevatorZone = zone;
@@ -203,6 +218,11 @@ void ReadHud(const GameUIScreen& hud, Sight& s) {
     s.exchangeOpen = FullyShown(exchange.window.Get());
     if (s.exchangeOpen) {
         s.sellAllButton = Pressable(exchange.allSellButton.Get());
+        for (const ExchangeResource& row : exchange.exchanges) {
+            if (auto at = Pressable(row.sellButton.Get())) {
+                s.sellButtons.emplace_back(row.type, *at);
+            }
+        }
         s.exchangeCloseButton = Pressable(exchange.closeButton.Get());
     }
 }
@@ -214,9 +234,12 @@ void ReadUpgradeWindow(const UpgradeUIScreen* screen, Sight& s) {
     s.upgradesOpen = true;
     for (const auto& ref : screen->UpgradeButtonList()) {
         if (const UpgradeButtonComponent* row = ref.Get()) {
-            if (auto at = Pressable(row->Button())) {
-                s.upgradeButtons.emplace_back(row->Type(), *at);
-            }
+            UpgradeRow seen;
+            seen.type = row->Type();
+            seen.price = LabelNumber(row->PriceText());
+            std::tie(seen.now, seen.next) = ReadEffect(row->EffectText());
+            seen.button = Pressable(row->Button());
+            s.upgradeRows.push_back(seen);
         }
     }
     s.upgradesCloseButton = Pressable(screen->CloseButton());
@@ -269,6 +292,21 @@ void ReadIncomes(const std::vector<engine::Ref<IncomeComponent>>& incomes, Sight
     }
 }
 
+// Helper pads on offer, with their price.
+void ReadHelperPads(const std::vector<engine::Ref<BuyHelperComponent>>& pads, Sight& s) {
+    for (const BuyHelperComponent* pad : Live(pads)) {
+        const PriceZoneFillerComponent* filler = pad->ZoneFiller.Get();
+        if (filler == nullptr || !TriggerOn(pad->gameObject())) {
+            continue;
+        }
+        const IncomeComponent* income = pad->Income();
+        Spot spot = SpotAt(pad->gameObject(), income != nullptr ? income->ObjectType : EObjectType::None);
+        spot.price = LabelNumber(filler->PriceText.Get());
+        spot.resource = ResourceOfIcon(filler->ResourceIcon.Get());
+        s.helperPads.push_back(spot);
+    }
+}
+
 // The exchanger, the upgrade house and the elevator, once built and powered.
 template <class I> void ReadServices(const I& index, Sight& s) {
     for (const ExchangerComponent* exchanger : Live(index.exchangers)) {
@@ -301,6 +339,7 @@ template <class I> void ReadMap(const I& index, Sight& s) {
                             place->CurrentState() == EMiningState::CanMining});
     }
     ReadIncomes(index.incomes, s);
+    ReadHelperPads(index.helperPads, s);
     ReadServices(index, s);
 }
 

@@ -36,6 +36,15 @@ struct IncomeSpot {
     bool working = false;
 };
 
+// One row of the upgrade window as it reads: the price and what the level
+// gives now and next (the same at the top level).
+struct UpgradeRow {
+    EUpgradeType type = EUpgradeType::PlayerCapacity;
+    int price = 0;
+    float now = 0, next = 0;
+    std::optional<engine::Vec2> button; // where to tap, when it can buy
+};
+
 struct Banner {
     bool shown = false;
     std::string text;
@@ -56,8 +65,9 @@ struct Sight {
     std::optional<engine::Vec2> claimButton; // where to tap, when it can be pressed
     bool exchangeOpen = false;
     std::optional<engine::Vec2> sellAllButton, exchangeCloseButton;
+    std::vector<std::pair<EResourceType, engine::Vec2>> sellButtons; // pressable rows
     bool upgradesOpen = false;
-    std::vector<std::pair<EUpgradeType, engine::Vec2>> upgradeButtons; // pressable ones
+    std::vector<UpgradeRow> upgradeRows;
     std::optional<engine::Vec2> upgradesCloseButton;
     bool touring = false; // the camera shows somewhere else than the player
     bool riding = false;  // standing on a moving elevator platform
@@ -68,6 +78,7 @@ struct Sight {
     std::vector<Spot> millPads;     // upgrade pads of standing mills
     std::vector<MiningSpot> mining; // trees and stones
     std::vector<IncomeSpot> incomes;
+    std::vector<Spot> helperPads;     // helpers on offer, with their price
     std::optional<Spot> exchanger;    // when it stands and works
     std::optional<Spot> upgradeHouse; // when it stands and works
     std::optional<Spot> elevatorPad;  // when the elevator stands and works
