@@ -323,12 +323,11 @@ Task MissionStrategy::Gather(const Sight& s, EResourceType resource, int wanted,
     if (held >= wanted) {
         return Waiting(Activity::Waiting, ""); // ready to pay
     }
-    // Helpers bring the other resource too: sold once it takes half the hands.
-    if (s.exchanger && (s.load - held) * 2 >= s.capacity &&
-        std::abs(s.exchanger->position.y - s.player.y) <= OtherLevel) {
-        return Sell(s);
-    }
-    if (room <= 0 && held > 0) {
+    // Full hands: pay what is held, unless the other resource (helpers bring
+    // it too) takes most of them and the exchanger is at hand to sell it.
+    const bool mostlyOther = (s.load - held) * 2 > s.capacity;
+    if (room <= 0 && held > 0 &&
+        !(mostlyOther && s.exchanger && std::abs(s.exchanger->position.y - s.player.y) <= OtherLevel)) {
         return Waiting(Activity::Waiting, ""); // ready to pay
     }
     if (room <= 0) {
@@ -410,7 +409,8 @@ Task MissionStrategy::Earn(const Sight& s, int wanted) {
 }
 
 // A money mission counts pickups, whatever each brings: every pile with a
-// piece on it is worth the walk, and sales count for nothing.
+// piece on it is worth the walk, and sales count for nothing (but are not
+// wasted: the money is spent later).
 Task MissionStrategy::PickUpPiles(const Sight& s) {
     const std::string forWhat =
         "\"" + s.banner.text + "\" (" + std::to_string(s.banner.count - s.banner.value) + " to go)";
@@ -421,6 +421,13 @@ Task MissionStrategy::PickUpPiles(const Sight& s) {
     }
     if (richest->pile > 0) {
         return CollectPile(s, *richest, forWhat);
+    }
+    // While the piles fill, wood and stone sold at the exchanger pay for what comes next.
+    if (s.exchanger && std::abs(s.exchanger->position.y - s.player.y) <= OtherLevel) {
+        if (s.load >= s.capacity) {
+            return Sell(s);
+        }
+        return Mine(s, EResourceType::Stone, "selling while the piles fill, for " + forWhat);
     }
     return WaitBesidePile(s, *richest, forWhat);
 }
