@@ -3,12 +3,14 @@
 #include "app/AutoplayRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "autoplay/MissionStrategy.h"
 #include "autoplay/PlayLog.h"
 #include "engine/storage/PreferenceStore.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -60,8 +62,8 @@ protected:
     // What the report tells whoever balances adds up: each finished mission's
     // time split sums to its duration, the income sources to the money earned,
     // and the page has every section.
-    void ExpectReportAddsUp(const std::string& name) {
-        const nlohmann::json summary = Summary(name);
+    void ExpectReportAddsUp(const std::filesystem::path& report) {
+        const nlohmann::json summary = nlohmann::json::parse(Read(report / "summary.json"));
         for (const auto& mission : summary["missions"]) {
             if (mission["duration"].is_null()) {
                 continue;
@@ -84,7 +86,7 @@ protected:
                   totals["moneyEarned"].get<long long>())
             << totals.dump();
         EXPECT_GT(income["rewards"].get<long long>(), 0);
-        const std::string html = Read(dir / name / "report" / "report.html");
+        const std::string html = Read(report / "report.html");
         for (const char* section :
              {"Money on hand against the mission's money price", "Wood and stone held",
               "Energy demand against supply", "id=\"income\"", "id=\"mission-split\"", "id=\"waits\""}) {
@@ -103,17 +105,19 @@ TEST_F(AutoplayTest, FreshSaveThroughTheFirstFiveMissionsRepeatsAndReplays) {
             EXPECT_FALSE(mission["duration"].is_null()) << mission.dump();
         }
     }
-    ExpectReportAddsUp("first");
+    ExpectReportAddsUp(dir / "first" / "report");
     const std::string csv = Read(dir / "first" / "report" / "timeline.csv");
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "second,money,wood,stone,energy,capacity,mission,helpers,need,supply,demand");
-    // Waiting on the first house's income is the one long stretch in which the
-    // stick changes nothing; the report flags it, and the page says so.
-    const auto& missions = summary["missions"];
-    EXPECT_FALSE(missions[0]["idleFlag"].get<bool>()) << missions[0].dump();
-    EXPECT_TRUE(missions[4]["idleFlag"].get<bool>()) << missions[4].dump();
-    EXPECT_GT(missions[4]["longestIdle"].get<double>(), 30) << missions[4].dump();
-    EXPECT_NE(Read(dir / "first" / "report" / "report.html").find("Mission 5 ("), std::string::npos);
+    // While the first house's pile fills, the bot mines and sells: no mission
+    // has a long stretch in which the stick changes nothing, and the page flags none.
+    for (const auto& mission : summary["missions"]) {
+        EXPECT_FALSE(mission["idleFlag"].get<bool>()) << mission.dump();
+    }
+    EXPECT_EQ(
+        Read(dir / "first" / "report" / "report.html").find("in which the player's input changes nothing"),
+        std::string::npos);
+    EXPECT_GT(summary["totals"]["income"]["sales"].get<long long>(), 0);
 
     // Same seed, same start: the same summary, byte for byte.
     Play("again", 5);
@@ -194,18 +198,116 @@ TEST(AutoplayIncome, EachGainIsBookedToItsSource) {
     EXPECT_EQ(owed, 0);
 }
 
-// The shipped chain is finishable and balanced: 15 to 35 simulated minutes in
-// all, no mission over four.
-TEST_F(AutoplayTest, TheWholeChainFinishesWithinItsBounds) {
-    Play("chain", std::nullopt);
-    const nlohmann::json summary = Summary("chain");
-    ASSERT_TRUE(summary["finished"].get<bool>()) << summary["failure"];
-    ExpectReportAddsUp("chain");
-    const double total = summary["totals"]["time"].get<double>();
-    EXPECT_GE(total, 15 * 60) << summary.dump(2);
-    EXPECT_LE(total, 35 * 60) << summary.dump(2);
-    for (const auto& mission : summary["missions"]) {
-        EXPECT_LE(mission["duration"].get<double>(), 240) << mission.dump();
+// What the investor buys reads off the screen: a helper pad's price against the
+// money the banner's mission does not need, and in the upgrade window the row
+// that gives the most for its price; the missions player spends on missions only.
+TEST(InvestingStrategy, SpareMoneyBuysWhatPaysMostAndTheMissionsMoneyIsKept) {
+    autoplay::Sight base;
+    base.banner = {true, "Build Second House", 0, 1, 40};
+    base.player = {0, 0, 10};
+    autoplay::Spot zone;
+    zone.object = EObjectType::Income2;
+    zone.price = 30;
+    zone.resource = EResourceType::Stone;
+    base.zones.push_back(zone);
+    autoplay::Spot pad;
+    pad.position = {5, 0, 0};
+    pad.object = EObjectType::Income1;
+    pad.price = 60;
+    base.helperPads.push_back(pad);
+    base.mining.push_back({{-5, 0, 10}, EResourceType::Stone, true});
+    base.capacity = 10;
+
+    struct Case {
+        const char* what;
+        autoplay::Strategy strategy;
+        int money;
+        EResourceType zonePaidIn;
+        bool buysHelper;
+    };
+    const Case cases[] = {
+        {"spare money covers the helper", autoplay::Strategy::Invest, 60, EResourceType::Stone, true},
+        {"one short", autoplay::Strategy::Invest, 59, EResourceType::Stone, false},
+        {"the mission's zone wants the money", autoplay::Strategy::Invest, 80, EResourceType::Money, false},
+        {"the missions player keeps it", autoplay::Strategy::Missions, 1000, EResourceType::Stone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        autoplay::Sight s = base;
+        s.money = c.money;
+        s.zones[0].resource = c.zonePaidIn;
+        autoplay::MissionStrategy strategy(c.strategy);
+        const autoplay::Task task = strategy.Next(s);
+        EXPECT_EQ(task.kind == autoplay::Task::Kind::Visit && task.where == pad.position, c.buysHelper)
+            << task.what;
+    }
+
+    // In the upgrade window: capacity +50 % for 70, speed +15 % for 40.
+    autoplay::Sight window = base;
+    window.helperPads.clear();
+    window.upgradesOpen = true;
+    window.upgradesCloseButton = engine::Vec2{9, 9};
+    window.upgradeRows = {{EUpgradeType::PlayerCapacity, 70, 10, 15, engine::Vec2{1, 1}},
+                          {EUpgradeType::PlayerSpeed, 40, 5, 5.75f, engine::Vec2{2, 2}}};
+    const std::tuple<autoplay::Strategy, int, engine::Vec2> taps[] = {
+        {autoplay::Strategy::Invest, 200, {1, 1}}, // capacity gives more for its price
+        {autoplay::Strategy::Invest, 50, {2, 2}},  // only speed is within the spare money
+        {autoplay::Strategy::Invest, 30, {9, 9}},  // nothing: close the window
+        {autoplay::Strategy::Missions, 50, {1, 1}},
+    };
+    for (const auto& [kind, money, at] : taps) {
+        window.money = money;
+        autoplay::MissionStrategy strategy(kind);
+        const autoplay::Task task = strategy.Next(window);
+        EXPECT_EQ(task.kind, autoplay::Task::Kind::Tap) << task.what;
+        EXPECT_EQ(task.tapAt, at) << autoplay::StrategyName(kind) << " with " << money << ": " << task.what;
+    }
+}
+
+// The shipped chain is finishable and balanced for both strategies: 15 to 35
+// simulated minutes in all, no mission over four and none a long wait; the
+// investor, whose helpers and upgrades pay for themselves, finishes first.
+TEST_F(AutoplayTest, BothStrategiesFinishTheChainWithinItsBoundsAndInvestingIsFaster) {
+    app::Options o;
+    o.mode = app::Mode::Autoplay;
+    o.strategy = "both";
+    o.dataDir = (dir / "data").string();
+    o.reportDir = (dir / "report").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunAutoplay(o, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("millstead autoplay (invest): 20 missions claimed"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("millstead autoplay (missions): 20 missions claimed"), std::string::npos)
+        << out.str();
+    std::map<std::string, double> times;
+    for (const char* name : {"invest", "missions"}) {
+        SCOPED_TRACE(name);
+        const nlohmann::json summary = nlohmann::json::parse(Read(dir / "report" / name / "summary.json"));
+        ASSERT_TRUE(summary["finished"].get<bool>()) << summary["failure"];
+        ExpectReportAddsUp(dir / "report" / name);
+        times[name] = summary["totals"]["time"].get<double>();
+        EXPECT_GE(times[name], 15 * 60) << summary.dump(2);
+        EXPECT_LE(times[name], 35 * 60) << summary.dump(2);
+        for (const auto& mission : summary["missions"]) {
+            EXPECT_LE(mission["duration"].get<double>(), 240) << mission.dump();
+            EXPECT_FALSE(mission["idleFlag"].get<bool>()) << mission.dump();
+        }
+    }
+    EXPECT_LT(times["invest"], times["missions"] * 0.9);
+
+    // Side by side: the totals of both runs, and a link to each run's own report.
+    const nlohmann::json side = nlohmann::json::parse(Read(dir / "report" / "strategies.json"));
+    ASSERT_EQ(side["strategies"].size(), 2u);
+    EXPECT_EQ(side["strategies"][0]["strategy"], "invest");
+    EXPECT_GT(side["strategies"][0]["helpersBought"].get<int>(), 0);
+    EXPECT_EQ(side["strategies"][1]["helpersBought"].get<int>(), 0);
+    EXPECT_EQ(side["strategies"][1]["time"].get<double>(), times["missions"]);
+    EXPECT_EQ(side["strategies"][0]["missionDurations"].size(), 20u);
+    const std::string html = Read(dir / "report" / "strategies.html");
+    for (const char* part :
+         {"href=\"invest/report.html\"", "href=\"missions/report.html\"", "money on hand at the end",
+          "helpers bought", "walking (minutes)", "Build Seventh House"}) {
+        EXPECT_NE(html.find(part), std::string::npos) << part;
     }
 }
 

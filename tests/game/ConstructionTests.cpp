@@ -365,7 +365,7 @@ TEST_F(Construction, PoweredHouseFillsItsPileAndThePlayerTakesIt) {
 
     Enter(house);
     EXPECT_EQ(house.stack->ItemsCount(), 0);
-    EXPECT_EQ(shown, std::vector<int>{20});
+    EXPECT_EQ(shown, std::vector<int>{40});
     Run(*world, 1.0f);
     EXPECT_NEAR(house.CurrentTime, frozen + 1.0f, 0.02f); // resumes from where it stopped
 
@@ -376,7 +376,7 @@ TEST_F(Construction, PoweredHouseFillsItsPileAndThePlayerTakesIt) {
     Run(*world, 70.0f);
     EXPECT_EQ(house.stack->ItemsCount(), 1);
     Enter(house);
-    EXPECT_EQ(shown, (std::vector<int>{20, 10}));
+    EXPECT_EQ(shown, (std::vector<int>{40, 20}));
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(Purchase, HelperIsBoughtAtExactlyItsPriceSavedAndRegisteredOnceAfterARest
     StartWith(world, [](PlayerData& data) {
         data.buildData.GetObjectData(EObjectType::WaterMill1).Build();
         data.buildData.GetObjectData(EObjectType::Income1).Build();
-        data.resourcesData.GetRes(EResourceType::Money).SetRes(69);
+        data.resourcesData.GetRes(EResourceType::Money).SetRes(59);
     });
     IncomeComponent& house = House(EObjectType::Income1);
     ASSERT_TRUE(house.HaveEnergy);
@@ -149,19 +149,19 @@ TEST_F(Purchase, HelperIsBoughtAtExactlyItsPriceSavedAndRegisteredOnceAfterARest
     };
 
     EXPECT_TRUE(pad.gameObject().activeInHierarchy());
-    EXPECT_EQ(pad.ZoneFiller->PriceText->text, "70");
+    EXPECT_EQ(pad.ZoneFiller->PriceText->text, "60");
     EXPECT_FLOAT_EQ(pad.ZoneFiller->Back->color.r, 0.5f);
     Enter(pad);
     Run(world, 1.5f);
     Leave(pad);
     EXPECT_FALSE(Player().helpersData.GetObjectData(EObjectType::Income1).IsBuy());
-    EXPECT_EQ(Res(EResourceType::Money).Res(), 69);
+    EXPECT_EQ(Res(EResourceType::Money).Res(), 59);
     // Offered, the helper is shrunk away and switched off, and stays off.
     EXPECT_FALSE(helper.gameObject().activeSelf());
     EXPECT_EQ(helper.transform().localScale(), engine::Vec3{0});
 
     // The counter change alone turns the pad white.
-    Res(EResourceType::Money).SetRes(70);
+    Res(EResourceType::Money).SetRes(60);
     EXPECT_FLOAT_EQ(pad.ZoneFiller->Back->color.r, 1.0f);
     EXPECT_FALSE(helper.gameObject().activeSelf());
     Enter(pad);
@@ -206,7 +206,7 @@ TEST_F(Purchase, APriceThatFallsOutOfReachDuringTheFillBuysNothing) {
     StartWith(world, [](PlayerData& data) {
         data.buildData.GetObjectData(EObjectType::WaterMill1).Build();
         data.buildData.GetObjectData(EObjectType::Income1).Build();
-        data.resourcesData.GetRes(EResourceType::Money).SetRes(70);
+        data.resourcesData.GetRes(EResourceType::Money).SetRes(60);
         data.resourcesData.GetRes(EResourceType::Tree).SetRes(20);
         data.missionIndex = AllMissionsDone; // no tour holds the player still
     });

@@ -313,7 +313,7 @@ TEST_F(PlayerUpgrades, PurchasesRaiseLevelPriceAndSpeedUpToTheLastLevel) {
     const Step steps[] = {
         {"Level 1", "100", 100}, {"Level 2", "150", 150}, {"Level 3", "201", 201}, {"Level 4", "251", 251}};
     // Each row says what its level gives now and next.
-    EXPECT_EQ(speed.EffectText()->text, "speed 5, next 5.5");
+    EXPECT_EQ(speed.EffectText()->text, "speed 5, next 5.75");
     EXPECT_EQ(Row(EUpgradeType::PlayerCapacity).EffectText()->text, "carry 10, next 15");
     int money = 10000;
     for (const Step& step : steps) {
@@ -330,7 +330,7 @@ TEST_F(PlayerUpgrades, PurchasesRaiseLevelPriceAndSpeedUpToTheLastLevel) {
     EXPECT_FLOAT_EQ(speed.Slider()->value(), 4.0f);
     EXPECT_TRUE(speed.MaxObject()->activeSelf());
     EXPECT_FALSE(speed.Button()->enabled());
-    EXPECT_EQ(speed.EffectText()->text, "speed 7 (top level)");
+    EXPECT_EQ(speed.EffectText()->text, "speed 8 (top level)");
     speed.Button()->Click();
     EXPECT_EQ(Res(EResourceType::Money).Res(), money);
     EXPECT_GT(movement.BaseMoveSpeed(), baseSpeed);

@@ -253,7 +253,7 @@ TEST_F(MoneyMission, CountsPickupsNotTheMoneyHeld) {
     EXPECT_EQ(banner.missionCountText->text, "0/2");
 
     PickUpPile(world, house, 3);
-    EXPECT_EQ(money.Res(), 31);
+    EXPECT_EQ(money.Res(), 61);
     EXPECT_EQ(banner.missionCountText->text, "1/2");
     EXPECT_FLOAT_EQ(banner.progressSlider->value(), 1);
     EXPECT_FALSE(Missions(world).RewardOpen());
@@ -267,7 +267,7 @@ TEST_F(MoneyMission, CountsPickupsNotTheMoneyHeld) {
     Hud(world).MissionWindow().claimButton->Click();
     Run(world, 1); // the reward lands while the window closes, then the next mission starts
     ASSERT_EQ(Player().missionIndex, 1);
-    EXPECT_EQ(money.Res(), 33);
+    EXPECT_EQ(money.Res(), 43);
     EXPECT_EQ(Player().missionValue, 0);
     EXPECT_EQ(banner.missionCountText->text, "0/90");
     EXPECT_EQ(SavedProgress()->missionValue, 0);

@@ -65,7 +65,7 @@ TEST_F(PlayerCharacter, SpeedUpgradeAppliesFromTheNextStepAndCapacityUpgradesDoN
     engine::SignalHub::Get<UpgradeSignal>().Dispatch(EUpgradeType::PlayerCapacity);
     EXPECT_FLOAT_EQ(movement.BaseMoveSpeed(), 5.0f);
     engine::SignalHub::Get<UpgradeSignal>().Dispatch(EUpgradeType::PlayerSpeed);
-    EXPECT_FLOAT_EQ(movement.BaseMoveSpeed(), 5.5f);
+    EXPECT_FLOAT_EQ(movement.BaseMoveSpeed(), 5.75f);
 }
 
 TEST_F(PlayerCharacter, GradualTurnReversesInAboutPiOverTheTurnSpeed) {

@@ -182,9 +182,9 @@ TEST_F(WalkingIn, APileIsTakenByWalkingOverItInFrontOfTheDoorNotFromThePad) {
 
         ASSERT_TRUE(WalkTo(*world, pile.transform().position(), 0.3f)) << Where();
         Run(*world, 2); // the icons fly to the counter first
-        EXPECT_EQ(Res(EResourceType::Money).Res(), before + 30) << "round " << round;
+        EXPECT_EQ(Res(EResourceType::Money).Res(), before + 60) << "round " << round;
         EXPECT_EQ(pile.ItemsCount(), 0);
-        EXPECT_EQ(Game().playerComponent->InfoText()->text, "+30");
+        EXPECT_EQ(Game().playerComponent->InfoText()->text, "+60");
         ASSERT_TRUE(WalkTo(*world, at.position(), 0.5f)) << Where();
     }
 
