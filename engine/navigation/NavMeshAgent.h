@@ -51,6 +51,9 @@ private:
     Vec3 goal{0};
     Vec3 currentVelocity{0};
     Vec3 placed{0}; // where the crowd last put the transform
+    // The transform's position read back right after: under a parent it can
+    // be an ulp off `placed`, which is no move by code.
+    Vec3 shown{0};
 };
 
 } // namespace engine

@@ -769,6 +769,7 @@ void NavMeshService::Place(NavMeshAgent& a) {
     impl->settled = false;
     a.transform().SetPosition(at);
     a.placed = at;
+    a.shown = a.transform().position();
     if (a.pathSet && !a.arrived) {
         SetDestination(a, a.goal);
     }
@@ -852,7 +853,7 @@ void NavMeshService::FrameStep() {
             const dtCrowdAgent& ag = *impl->crowd->getAgent(a->crowdIndex);
             const bool atRest = (!a->pathSet || a->arrived) && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
                                 dtVlenSqr(ag.vel) == 0 && dtVlenSqr(ag.dvel) == 0;
-            allAtRest = allAtRest && atRest && a->transform().position() == a->placed;
+            allAtRest = allAtRest && atRest && a->transform().position() == a->shown;
             const dtCrowdAgentParams params = ParamsOf(*a, atRest);
             impl->crowd->updateAgentParameters(a->crowdIndex, &params);
         }
@@ -891,6 +892,7 @@ void NavMeshService::FrameStep() {
         Transform& t = a->transform();
         t.SetPosition(pos);
         a->placed = pos;
+        a->shown = t.position();
         const Vec3 flat(a->currentVelocity.x, 0, a->currentVelocity.z);
         if (glm::length(flat) > 1e-3f) {
             t.SetRotation(math::RotateTowards(t.rotation(), math::LookRotation(glm::normalize(flat)),
