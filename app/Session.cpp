@@ -70,7 +70,9 @@ bool Session::ReportFailedSaves(std::ostream& err) const {
     if (!engine::PreferenceStore::HasCurrent()) {
         return false;
     }
-    const engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    // The last frame's saves count too.
+    store.Flush();
     const int failed = store.WriteFailures() - writeFailuresAtStart;
     if (failed <= 0) {
         return false;

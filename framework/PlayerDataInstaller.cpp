@@ -2,10 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/FrameWritesService.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Notice.h"
 #include "framework/Bootstrap.h"
 #include "framework/SaveExtension.h"
+
+#include <algorithm>
 
 namespace Corvel {
 
@@ -15,6 +19,21 @@ void PlayerDataInstaller::Process() {
     Bootstrap& bootstrap = Bootstrap::Required();
     bootstrap.itemsToInject.push_back(stored);
     bootstrap.SaveEvent.Subscribe([this] { Save(); });
+    // Saves raised in one frame reach the disk together at its end, and the
+    // frame does not wait for them; what became of them is told a frame later.
+    commitListener = std::make_shared<engine::PreferenceStore::CommitListener>(
+        [this](const engine::BatchOutcome& outcome) {
+            if (std::find(outcome.keys.begin(), outcome.keys.end(), saveKey) == outcome.keys.end()) {
+                return;
+            }
+            if (outcome.failure.empty()) {
+                Saved();
+            } else {
+                Failed(outcome.failure, outcome.cause);
+            }
+        });
+    engine::PreferenceStore::Current().AddCommitListener(commitListener);
+    engine::World::Current().GetService<engine::FrameWritesService>();
 }
 
 engine::Object* PlayerDataInstaller::HandlePlayerData() {
@@ -55,21 +74,30 @@ void PlayerDataInstaller::Save() {
     // store takes writes again.
     try {
         SaveExtension::SaveBytes(GameTypes().encodePlayerData(*stored), saveKey);
-        if (failing) {
-            failing = false;
-            engine::Log::Info("Progress is saved again");
+        if (!engine::PreferenceStore::Current().FrameWrites()) {
+            Saved();
         }
     } catch (const engine::StorageError& error) {
-        if (!failing) {
-            engine::Log::Error(std::string("Progress cannot be saved: ") + error.what() +
-                               "; each later save tries again");
-        }
-        failing = true;
-        if (!playerTold) {
-            playerTold = true;
-            engine::ShowNotice(*gameObject().scene(), "Progress cannot be saved: " + error.cause() + ".",
-                               engine::NoticeKind::Banner, NoticeSeconds);
-        }
+        Failed(error.what(), error.cause());
+    }
+}
+
+void PlayerDataInstaller::Saved() {
+    if (failing) {
+        failing = false;
+        engine::Log::Info("Progress is saved again");
+    }
+}
+
+void PlayerDataInstaller::Failed(const std::string& message, const std::string& cause) {
+    if (!failing) {
+        engine::Log::Error("Progress cannot be saved: " + message + "; each later save tries again");
+    }
+    failing = true;
+    if (!playerTold) {
+        playerTold = true;
+        engine::ShowNotice(*gameObject().scene(), "Progress cannot be saved: " + cause + ".",
+                           engine::NoticeKind::Banner, NoticeSeconds);
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // Loads the saved progress at start-up and saves the whole record whenever
 // the bootstrap's save event is raised.
+#include "engine/storage/PreferenceStore.h"
 #include "framework/GameTypes.h"
 #include "framework/Installer.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 class Object;
@@ -33,10 +37,15 @@ private:
     engine::Object* HandlePlayerData();
     engine::Object* LoadRecord();
 
+    // The save reached the store, or did not (told once, until it works again).
+    void Saved();
+    void Failed(const std::string& message, const std::string& cause);
+
     engine::Object* stored = nullptr; // the record as an item to inject
     Corvel::PlayerData* record = nullptr;
     bool failing = false;    // the last save did not reach the store
     bool playerTold = false; // the on-screen notice has been shown
+    std::shared_ptr<const engine::PreferenceStore::CommitListener> commitListener;
 };
 
 } // namespace Corvel

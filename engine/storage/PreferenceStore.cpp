@@ -3,6 +3,7 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -89,7 +90,8 @@ std::string StorageFailureCause(int sqliteCode, int systemErrno) {
     }
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::move(filePath)) {
+PreferenceStore::PreferenceStore(std::filesystem::path filePath, StoreWriter::Kind writerKind)
+    : path(std::move(filePath)) {
     CheckPlace();
     std::error_code ec;
     // SQLite takes a file of 0 bytes for a new database; it was one that lost everything.
@@ -138,6 +140,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::mov
         Execute(("PRAGMA journal_size_limit=" + std::to_string(WalSizeLimit)).c_str());
         Execute(
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+        writer = StoreWriter::Make(writerKind, [this](const WriteBatch& batch) { CommitBatch(batch); });
         if (emptyFile) {
             Log::Error("preference store " + path.string() +
                        " was an empty file (0 bytes): it held no saved progress, so the game starts afresh");
@@ -150,6 +153,15 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : path(std::mov
 }
 
 PreferenceStore::~PreferenceStore() {
+    if (writer) {
+        // What the last frame queued still reaches the disk.
+        try {
+            Flush();
+        } catch (...) {
+            // a listener's fault; the writes themselves are done
+        }
+        writer.reset();
+    }
     sqlite3_close(db);
 }
 
@@ -225,109 +237,226 @@ void PreferenceStore::Execute(const char* sql) {
     }
 }
 
+bool PreferenceStore::Queued(std::string_view key, std::optional<StoredValue>& value) const {
+    if (const auto it = queued.find(key); it != queued.end()) {
+        value = it->second;
+        return true;
+    }
+    return writer->Find(key, value);
+}
+
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    Statement query(db, "SELECT value FROM prefs WHERE key = ?1");
-    query.BindText(1, key);
-    int rc = query.Step();
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(query.Get(), 0) == SQLITE_INTEGER) {
-            return sqlite3_column_int(query.Get(), 0);
+    if (std::optional<StoredValue> value; Queued(key, value)) {
+        return value && value->isInt ? value->number : defaultValue;
+    }
+    int result = defaultValue;
+    writer->Exclusive([&] {
+        Statement query(db, "SELECT value FROM prefs WHERE key = ?1");
+        query.BindText(1, key);
+        const int rc = query.Step();
+        if (rc == SQLITE_ROW) {
+            if (sqlite3_column_type(query.Get(), 0) == SQLITE_INTEGER) {
+                result = sqlite3_column_int(query.Get(), 0);
+            }
+        } else if (rc != SQLITE_DONE) {
+            Fail("cannot read key \"" + std::string(key) + "\"");
         }
-        return defaultValue;
-    }
-    if (rc != SQLITE_DONE) {
-        Fail("cannot read key \"" + std::string(key) + "\"");
-    }
-    return defaultValue;
+    });
+    return result;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    Statement query(db, "SELECT value FROM prefs WHERE key = ?1");
-    query.BindText(1, key);
-    int rc = query.Step();
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(query.Get(), 0) == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
-            int size = sqlite3_column_bytes(query.Get(), 0);
-            return std::string(text, static_cast<size_t>(size));
+    if (std::optional<StoredValue> value; Queued(key, value)) {
+        return value && !value->isInt ? value->text : std::string(defaultValue);
+    }
+    std::string result(defaultValue);
+    writer->Exclusive([&] {
+        Statement query(db, "SELECT value FROM prefs WHERE key = ?1");
+        query.BindText(1, key);
+        const int rc = query.Step();
+        if (rc == SQLITE_ROW) {
+            if (sqlite3_column_type(query.Get(), 0) == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
+                const int size = sqlite3_column_bytes(query.Get(), 0);
+                result.assign(text, static_cast<size_t>(size));
+            }
+        } else if (rc != SQLITE_DONE) {
+            Fail("cannot read key \"" + std::string(key) + "\"");
         }
-        return std::string(defaultValue);
-    }
-    if (rc != SQLITE_DONE) {
-        Fail("cannot read key \"" + std::string(key) + "\"");
-    }
-    return std::string(defaultValue);
+    });
+    return result;
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
+void PreferenceStore::WriteOne(std::string_view key, const std::optional<StoredValue>& value) {
+    if (!value) {
+        Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
+        erase.BindText(1, key);
+        if (erase.Step() != SQLITE_DONE) {
+            Fail("cannot delete key \"" + std::string(key) + "\"");
+        }
+        return;
+    }
     Statement write(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
     write.BindText(1, key);
-    write.BindInt(2, value);
+    if (value->isInt) {
+        write.BindInt(2, value->number);
+    } else {
+        write.BindText(2, value->text);
+    }
     if (write.Step() != SQLITE_DONE) {
-        FailWrite("cannot write key \"" + std::string(key) + "\"");
+        Fail("cannot write key \"" + std::string(key) + "\"");
     }
-    CountDataWrite();
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Statement write(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
-    write.BindText(1, key);
-    write.BindText(2, value);
-    if (write.Step() != SQLITE_DONE) {
-        FailWrite("cannot write key \"" + std::string(key) + "\"");
+void PreferenceStore::Write(std::string_view key, std::optional<StoredValue> value) {
+    if (frameWrites) {
+        queued.insert_or_assign(std::string(key), std::move(value));
+        return;
     }
-    CountDataWrite();
-}
-
-bool PreferenceStore::HasKey(std::string_view key) const {
-    Statement query(db, "SELECT 1 FROM prefs WHERE key = ?1");
-    query.BindText(1, key);
-    int rc = query.Step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        Fail("cannot read key \"" + std::string(key) + "\"");
-    }
-    return rc == SQLITE_ROW;
-}
-
-std::vector<std::string> PreferenceStore::Keys() const {
-    Statement query(db, "SELECT key FROM prefs ORDER BY key");
-    std::vector<std::string> keys;
-    int rc = query.Step();
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(query.Get())) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
-        keys.emplace_back(text, static_cast<size_t>(sqlite3_column_bytes(query.Get(), 0)));
-    }
-    if (rc != SQLITE_DONE) {
-        Fail("cannot list the keys");
-    }
-    return keys;
-}
-
-void PreferenceStore::DeleteKey(std::string_view key) {
-    Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
-    erase.BindText(1, key);
-    if (erase.Step() != SQLITE_DONE) {
-        FailWrite("cannot delete key \"" + std::string(key) + "\"");
-    }
-    CountDataWrite();
-}
-
-void PreferenceStore::DeleteAll() {
     try {
-        Execute("DELETE FROM prefs");
-        CountDataWrite();
+        writer->Exclusive([&] { WriteOne(key, value); });
     } catch (const StorageError& error) {
         ++writeFailures;
         lastWriteFailure = error.what();
         throw;
     }
+    CountDataWrite();
 }
 
-void PreferenceStore::FailWrite(std::string_view what) {
-    ++writeFailures;
-    try {
+void PreferenceStore::CommitBatch(const WriteBatch& batch) {
+    std::string what = batch.size() == 1 ? "cannot write key " : "cannot write keys ";
+    for (auto it = batch.begin(); it != batch.end(); ++it) {
+        what += (it == batch.begin() ? "\"" : ", \"") + it->first + "\"";
+    }
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Fail(what);
+    }
+    try {
+        for (const auto& [key, value] : batch) {
+            WriteOne(key, value);
+        }
+        // Most failures (a full disk) come here, as the log is written.
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Fail(what);
+        }
+    } catch (...) {
+        // Nothing of a failed batch stays; a ROLLBACK after SQLite's own
+        // (a full disk can end the transaction) fails harmlessly.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        CountDataWrite();
+    }
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Write(key, StoredValue{true, value, {}});
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, StoredValue{false, 0, std::string(value)});
+}
+
+void PreferenceStore::SetFrameWrites(bool on) {
+    if (!on) {
+        Flush();
+    }
+    frameWrites = on;
+}
+
+void PreferenceStore::EndFrame() {
+    if (!queued.empty()) {
+        writer->Submit(std::exchange(queued, {}));
+    }
+    DeliverOutcomes();
+}
+
+void PreferenceStore::Flush() {
+    if (!queued.empty()) {
+        writer->Submit(std::exchange(queued, {}));
+    }
+    writer->Wait();
+    DeliverOutcomes();
+}
+
+void PreferenceStore::AddCommitListener(const std::shared_ptr<const CommitListener>& listener) {
+    listeners.push_back(listener);
+}
+
+void PreferenceStore::DeliverOutcomes() {
+    for (const BatchOutcome& outcome : writer->TakeOutcomes()) {
+        if (!outcome.failure.empty()) {
+            ++writeFailures;
+            lastWriteFailure = outcome.failure;
+        }
+        std::erase_if(listeners, [](const auto& weak) { return weak.expired(); });
+        // A copy: a listener may add another.
+        for (const auto& weak : std::vector(listeners)) {
+            if (const auto listener = weak.lock()) {
+                (*listener)(outcome);
+            }
+        }
+    }
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    if (std::optional<StoredValue> value; Queued(key, value)) {
+        return value.has_value();
+    }
+    bool found = false;
+    writer->Exclusive([&] {
+        Statement query(db, "SELECT 1 FROM prefs WHERE key = ?1");
+        query.BindText(1, key);
+        const int rc = query.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            Fail("cannot read key \"" + std::string(key) + "\"");
+        }
+        found = rc == SQLITE_ROW;
+    });
+    return found;
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+    // Nothing in flight afterwards (only this thread submits): the database
+    // and this frame's queue are the whole story.
+    writer->Wait();
+    std::vector<std::string> keys;
+    writer->Exclusive([&] {
+        Statement query(db, "SELECT key FROM prefs ORDER BY key");
+        int rc = query.Step();
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(query.Get())) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
+            keys.emplace_back(text, static_cast<size_t>(sqlite3_column_bytes(query.Get(), 0)));
+        }
+        if (rc != SQLITE_DONE) {
+            Fail("cannot list the keys");
+        }
+    });
+    for (const auto& [key, value] : queued) {
+        const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+        const bool listed = at != keys.end() && *at == key;
+        if (value && !listed) {
+            keys.insert(at, key);
+        } else if (!value && listed) {
+            keys.erase(at);
+        }
+    }
+    return keys;
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    Write(key, std::nullopt);
+}
+
+void PreferenceStore::DeleteAll() {
+    // Rare (a cheat, a test): done at once, after whatever is queued.
+    Flush();
+    try {
+        writer->Exclusive([this] { Execute("DELETE FROM prefs"); });
+        CountDataWrite();
     } catch (const StorageError& error) {
+        ++writeFailures;
         lastWriteFailure = error.what();
         throw;
     }

@@ -1,9 +1,14 @@
 #pragma once
 // The preference store: integers and texts by key in one SQLite database
 // (WAL mode, exclusive locking: one process at a time, no shared memory). Every write is its own committed
-// transaction, so a crash loses nothing already written. A database that cannot be opened or is damaged is
-// reported with its path (StorageError) and never replaced or overwritten.
+// transaction, so a crash loses nothing already written; or, with frame writes on, the writes of a frame
+// are committed together at its end, by a writer the frame does not wait for (StoreWriter), so a crash
+// loses at most the last frame's. A database that cannot be opened or is damaged is reported with its
+// path (StorageError) and never replaced or overwritten.
+#include "engine/storage/StoreWriter.h"
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,7 +41,7 @@ public:
     // Throws StorageError naming the path and the cause when the folder or the
     // file cannot be made or written (not a directory, read-only, disk full),
     // or the file is not a database or fails its integrity check.
-    explicit PreferenceStore(std::filesystem::path path);
+    explicit PreferenceStore(std::filesystem::path path, StoreWriter::Kind writer = StoreWriter::DefaultKind);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -48,6 +53,22 @@ public:
 
     // `<data dir>/prefs.sqlite`.
     static std::filesystem::path DefaultPath();
+
+    // Frame writes: SetInt, SetString and DeleteKey are queued (reads see
+    // them at once, they never throw) and EndFrame() hands what the frame
+    // queued to the writer as one transaction. A failed batch leaves the
+    // database as it was; it is counted as a write failure and told to the
+    // commit listeners at the EndFrame or Flush after it. Turning frame
+    // writes off flushes.
+    void SetFrameWrites(bool on);
+    bool FrameWrites() const { return frameWrites; }
+    void EndFrame();
+    // Writes everything queued and waits until the database holds it (or it failed).
+    void Flush();
+    // Told, on the caller's thread, what became of each batch; held weakly,
+    // so a listener that is gone is never called.
+    using CommitListener = std::function<void(const BatchOutcome&)>;
+    void AddCommitListener(const std::shared_ptr<const CommitListener>& listener);
 
     // Values of the other kind count as absent for a getter (the default is returned).
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -76,13 +97,25 @@ private:
     // Refuses a place the store could not work in, before SQLite touches it.
     void CheckPlace() const;
     [[noreturn]] void Fail(std::string_view what) const;
-    [[noreturn]] void FailWrite(std::string_view what);
     void Execute(const char* sql);
+    // One key's write or (no value) deletion, on the database; throws StorageError.
+    void WriteOne(std::string_view key, const std::optional<StoredValue>& value);
+    // Now, or queued with frame writes on.
+    void Write(std::string_view key, std::optional<StoredValue> value);
+    // The writer's transaction of a batch.
+    void CommitBatch(const WriteBatch& batch);
+    // True when a queued or in-flight write decides the value of `key`.
+    bool Queued(std::string_view key, std::optional<StoredValue>& value) const;
+    void DeliverOutcomes();
 
     std::filesystem::path path;
     sqlite3* db = nullptr;
     int writeFailures = 0;
     std::string lastWriteFailure;
+    bool frameWrites = false;
+    WriteBatch queued; // this frame's writes
+    std::vector<std::weak_ptr<const CommitListener>> listeners;
+    std::unique_ptr<StoreWriter> writer; // stopped before the connection closes
 };
 
 } // namespace engine

@@ -527,4 +527,111 @@ TEST(PreferenceStore, SavesGoOnOnASmallFileSystemAndRecoverWhenRoomComesBack) {
     }
 }
 
+// Frame writes, with either writer: the thread one of native builds and the
+// inline one of builds without threads.
+class FrameWrites : public testing::TestWithParam<engine::StoreWriter::Kind> {
+protected:
+    TempDir dir;
+    fs::path File() const { return dir.path / "prefs.sqlite"; }
+    std::unique_ptr<PreferenceStore> Open() {
+        auto store = std::make_unique<PreferenceStore>(File(), GetParam());
+        store->SetFrameWrites(true);
+        return store;
+    }
+};
+
+TEST_P(FrameWrites, ReadsSeeWritesBeforeTheyReachTheDiskAndAFrameIsOneTransaction) {
+    {
+        auto store = Open();
+        store->SetString("gone", "x");
+        store->SetInt("kind", 1);
+        store->EndFrame();
+        store->Flush();
+        const uint64_t writesBefore = engine::DataWriteCount();
+        for (int save = 1; save <= 5; ++save) {
+            store->SetString("saveKey", "save " + std::to_string(save));
+        }
+        store->DeleteKey("gone");
+        store->SetString("kind", "text now");
+        // Queued: read as written.
+        EXPECT_EQ(store->GetString("saveKey"), "save 5");
+        EXPECT_FALSE(store->HasKey("gone"));
+        EXPECT_EQ(store->GetInt("kind", -1), -1);
+        EXPECT_EQ(store->Keys(), (std::vector<std::string>{"kind", "saveKey"}));
+        store->EndFrame();
+        // Handed over, maybe still being written: read the same.
+        EXPECT_EQ(store->GetString("saveKey"), "save 5");
+        EXPECT_FALSE(store->HasKey("gone"));
+        EXPECT_EQ(store->GetString("kind"), "text now");
+        store->Flush();
+        // Five saves of one key, a deletion and a change of kind: three writes.
+        EXPECT_EQ(engine::DataWriteCount() - writesBefore, 3u);
+        store->SetString("saveKey", "queued at the end");
+        // The store's end writes what is still queued.
+    }
+    PreferenceStore reopened(File());
+    EXPECT_EQ(reopened.GetString("saveKey"), "queued at the end");
+    EXPECT_FALSE(reopened.HasKey("gone"));
+    EXPECT_EQ(reopened.GetString("kind"), "text now");
+}
+
+TEST_P(FrameWrites, AFailedFrameLeavesTheDiskAsItWasAndIsToldAFrameLater) {
+    auto store = Open();
+    std::vector<engine::BatchOutcome> told;
+    const auto listener = std::make_shared<const PreferenceStore::CommitListener>(
+        [&told](const engine::BatchOutcome& outcome) { told.push_back(outcome); });
+    store->AddCommitListener(listener);
+    store->SetString("saveKey", "first");
+    store->Flush();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].failure.empty()) << told[0].failure;
+    {
+        testsupport::ScopedStorageFault full(testsupport::StorageFault::DiskFull);
+        store->SetString("saveKey", "second"); // queued: no throw
+        store->SetInt("other", 1);
+        store->EndFrame();
+        store->Flush();
+    }
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].keys, (std::vector<std::string>{"other", "saveKey"}));
+    EXPECT_EQ(told[1].cause, "the disk is full");
+    EXPECT_NE(told[1].failure.find("cannot write keys \"other\", \"saveKey\""), std::string::npos)
+        << told[1].failure;
+    EXPECT_EQ(store->WriteFailures(), 1);
+    EXPECT_EQ(store->LastWriteFailure(), told[1].failure);
+    // Nothing of the failed frame is read back.
+    EXPECT_EQ(store->GetString("saveKey"), "first");
+    EXPECT_FALSE(store->HasKey("other"));
+    store->SetString("saveKey", "third");
+    store->EndFrame();
+    store->Flush();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_TRUE(told[2].failure.empty());
+    store.reset();
+    EXPECT_EQ(PreferenceStore(File()).GetString("saveKey"), "third");
+}
+
+TEST_P(FrameWrites, TurnedOffTheyAreWrittenAndWritesAreImmediateAgain) {
+    auto store = Open();
+    store->SetString("a", "queued");
+    store->SetFrameWrites(false);
+    // Immediate again: a failure throws at the call.
+    {
+        testsupport::ScopedStorageFault full(testsupport::StorageFault::DiskFull);
+        EXPECT_THROW(store->SetString("b", "x"), StorageError);
+    }
+    store.reset();
+    PreferenceStore reopened(File());
+    EXPECT_EQ(reopened.GetString("a"), "queued");
+    EXPECT_FALSE(reopened.HasKey("b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FrameWrites,
+                         testing::Values(engine::StoreWriter::Kind::Inline,
+                                         engine::StoreWriter::Kind::Thread),
+                         [](const testing::TestParamInfo<engine::StoreWriter::Kind>& info) {
+                             return info.param == engine::StoreWriter::Kind::Inline ? std::string("Inline")
+                                                                                    : std::string("Thread");
+                         });
+
 } // namespace
