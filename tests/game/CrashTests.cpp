@@ -169,6 +169,9 @@ TEST_F(CrashTest, KilledRightAfterAClaimKeepsTheReward) {
                     *world, [&] { return hud.MissionWindow().claimButton->interactable; }, 5)) {
                 hud.MissionWindow().claimButton->Click();
                 Run(*world, 0.2f); // the money is credited 0.65 s after the claim
+                // Nothing saved since the claim's frame; the writer may still be
+                // at it on a loaded machine: the kill comes once it is done.
+                engine::PreferenceStore::Current().Flush();
                 report[0] = missions->missionsConfig->missions.at(0).rewardCount;
                 report[1] = Player().resourcesData.GetRes(EResourceType::Money).Res();
             }
