@@ -29,8 +29,6 @@ public:
     Corvel::PlayerData* Load();
     void Save();
 
-    Corvel::PlayerData* data() const { return record; }
-
     template <class F> static void Fields(F& f) { f("isTesting", &PlayerDataInstaller::isTesting); }
 
 private:

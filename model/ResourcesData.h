@@ -20,9 +20,6 @@ public:
     // from the held one, even when the clamp leaves the amount unchanged.
     void SetRes(int value);
     EResourceType Type() const { return type; }
-    // Gains on their way to the counter (icons still flying): not in Res() yet.
-    int Incoming() const { return incoming; }
-
     // A saved record counts what is on its way, so a game closed before the
     // icons land keeps the gain.
     template <class Archive> void serialize(Archive& archive, std::uint32_t version) {

@@ -24,7 +24,6 @@ public:
     bool IsShown(const std::string& window) const { return shown == window; }
     bool IsWaiting(const std::string& window) const;
     bool AnyOpen() const { return !shown.empty() || !waiting.empty(); }
-    const std::string& Shown() const { return shown; }
 
 private:
     struct Turn {

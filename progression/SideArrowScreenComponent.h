@@ -37,7 +37,6 @@ public:
     void SetIcon(const engine::SpriteId& sprite);
 
     bool Shown() const { return active; }
-    engine::Vec3 ScreenPosition() const { return screenPosition; }
 
     void Start() override;
     void Update() override;

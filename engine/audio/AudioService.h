@@ -59,7 +59,6 @@ public:
 
     // The player's sound switch and the command line's --mute: either one silences everything at once.
     void SetSoundOn(bool on) { soundOn = on; }
-    bool SoundOn() const { return soundOn; }
     void SetForcedMute(bool mute) { forcedMute = mute; }
     bool IsMuted() const { return forcedMute || !soundOn; }
     // 0..1, applied to everything.
@@ -80,7 +79,6 @@ public:
     // The game is paused in the background: the sound fades out at once (no
     // frame may come to settle it), and back in on return.
     void SetPaused(bool paused);
-    bool Paused() const { return pausedInBackground; }
 
     // Desktop: opens the device and synthesizes every cue for it. Without a
     // device (or when it fails to open: one log line) the game runs silent.

@@ -16,7 +16,6 @@ public:
     // samples[i] is cue i at sampleRate; slots is the number of voices.
     Mixer(std::vector<std::vector<float>> samples, int slots, int sampleRate);
 
-    int sampleRate() const { return rate; }
 
     // Main thread. False when the queue is full (the command is dropped).
     bool Send(const VoiceCommand& command) { return queue.Push(command); }

@@ -70,13 +70,4 @@ void CueListCheck::operator()(const std::vector<SoundCue>& cues, ReadContext& ct
     }
 }
 
-const SoundCue* SoundBank::Find(std::string_view name) const {
-    for (const SoundCue& cue : cues) {
-        if (cue.name == name) {
-            return &cue;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace engine

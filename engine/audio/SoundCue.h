@@ -164,9 +164,6 @@ public:
     std::string buttonCue;
     std::vector<SoundCue> cues;
 
-    // Null when the bank has no cue of this name.
-    const SoundCue* Find(std::string_view name) const;
-
     template <class F> static void Fields(F& f) {
         f("voiceCap", &SoundBank::voiceCap, Range<int>{1, 64});
         f("buttonCue", &SoundBank::buttonCue);

@@ -50,7 +50,6 @@ public:
     uint64_t activationStamp() const { return stamp; }
 
     Ref<Transform>& Follow() { return follow; }
-    Ref<Transform>& LookAt() { return lookAt; }
 
     // Where this camera stands now, seen through `view`; also moves its own
     // transform there. Called for the live camera once a frame.

@@ -22,8 +22,6 @@ public:
     // still meets it when its place comes after the one being visited.
     void Restore(Component* c, uint64_t key);
     void Remove(const Component* c, uint64_t key);
-    size_t Size() const { return entries.size() + pending.size(); }
-
     template <class F> void Run(F&& f) {
         ++depth;
         for (size_t i = 0; i < entries.size(); ++i) {

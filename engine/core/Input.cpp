@@ -58,7 +58,6 @@ void InputState::PressKey(Key k) {
 }
 
 void InputState::ReleaseKey(Key k) {
-    pendingUp.set(Index(k));
     pendingHeld.reset(Index(k));
 }
 
@@ -77,12 +76,10 @@ void InputState::ReleasePointer(int b) {
 }
 
 void InputState::BeginFrame() {
-    // A press and release between two frames still shows as down and up.
+    // A press and release between two frames still shows as down.
     down = pendingDown;
-    up = pendingUp;
     held = pendingHeld;
     pendingDown.reset();
-    pendingUp.reset();
     for (int b = 0; b < 3; ++b) {
         pointerDown[b] = pendingPointerDown[b];
         pointerUp[b] = pendingPointerUp[b];

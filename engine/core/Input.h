@@ -105,7 +105,6 @@ public:
 
     bool GetKey(Key k) const { return held.test(Index(k)); }
     bool GetKeyDown(Key k) const { return down.test(Index(k)); }
-    bool GetKeyUp(Key k) const { return up.test(Index(k)); }
     bool GetMouseButton(int b) const { return Valid(b) && pointerHeld[b]; }
     bool GetMouseButtonDown(int b) const { return Valid(b) && pointerDown[b]; }
     bool GetMouseButtonUp(int b) const { return Valid(b) && pointerUp[b]; }
@@ -118,7 +117,7 @@ private:
     static bool Valid(int b) { return b >= 0 && b < 3; }
     static constexpr size_t KeyCount = static_cast<size_t>(Key::Count);
 
-    std::bitset<KeyCount> held, down, up, pendingDown, pendingUp, pendingHeld;
+    std::bitset<KeyCount> held, down, pendingDown, pendingHeld;
     std::array<bool, 3> pointerHeld{}, pointerDown{}, pointerUp{};
     std::array<bool, 3> pendingPointerDown{}, pendingPointerUp{}, pendingPointerHeld{};
     Vec2 pointer{0};
@@ -131,12 +130,7 @@ struct Input {
     static const InputState& State();
     static bool GetKey(Key k) { return State().GetKey(k); }
     static bool GetKeyDown(Key k) { return State().GetKeyDown(k); }
-    static bool GetKeyUp(Key k) { return State().GetKeyUp(k); }
     static bool GetMouseButton(int b) { return State().GetMouseButton(b); }
-    static bool GetMouseButtonDown(int b) { return State().GetMouseButtonDown(b); }
-    static bool GetMouseButtonUp(int b) { return State().GetMouseButtonUp(b); }
-    static Vec2 mousePosition() { return State().mousePosition(); }
-    static const std::vector<Touch>& touches() { return State().touches(); }
     static Vec2 stick() { return State().stick(); }
 };
 

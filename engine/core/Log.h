@@ -52,7 +52,6 @@ public:
     std::vector<std::string> Texts(LogLevel level) const;
     bool Contains(std::string_view fragment) const;
     size_t Count(LogLevel level) const;
-    void Clear() { lines.clear(); }
 
 private:
     friend class Log;

@@ -4,12 +4,6 @@
 #include <cmath>
 
 namespace engine {
-
-Color Color::Lerp(const Color& a, const Color& b, float t) {
-    t = math::Clamp01(t);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 namespace math {
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
@@ -97,26 +91,8 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistanceDelta
     return current + delta / dist * maxDistanceDelta;
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) {
-        return target;
-    }
-    return current + (target > current ? maxDelta : -maxDelta);
-}
-
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
-}
-
-Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
-    const float len = glm::length(v);
-    return len > maxLength && len > 0 ? v / len * maxLength : v;
 }
 
 Vec3 Normalized(const Vec3& v) {
@@ -124,9 +100,6 @@ Vec3 Normalized(const Vec3& v) {
     return len < Epsilon ? Vec3(0) : v / len;
 }
 
-bool Approximately(float a, float b, float tolerance) {
-    return std::abs(a - b) <= tolerance;
-}
 bool Approximately(const Vec3& a, const Vec3& b, float tolerance) {
     return glm::length(a - b) <= tolerance;
 }

@@ -15,7 +15,6 @@ using Mat4 = glm::mat4;
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;
-    static Color Lerp(const Color& a, const Color& b, float t);
 };
 
 namespace math {
@@ -35,13 +34,8 @@ float Angle(const Quat& a, const Quat& b); // degrees
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 Quat Slerp(const Quat& a, const Quat& b, float t); // t clamped to 0..1
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistanceDelta);
-float MoveTowards(float current, float target, float maxDelta);
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t); // t clamped
-float Lerp(float a, float b, float t);            // t clamped
 float Clamp01(float v);
-Vec3 ClampMagnitude(const Vec3& v, float maxLength);
 Vec3 Normalized(const Vec3& v); // zero for a vector shorter than Epsilon
-bool Approximately(float a, float b, float tolerance = 1e-5f);
 bool Approximately(const Vec3& a, const Vec3& b, float tolerance = 1e-4f);
 
 } // namespace math

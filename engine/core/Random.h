@@ -11,7 +11,6 @@ namespace engine {
 class RandomSource {
 public:
     explicit RandomSource(uint64_t seed = 1) : engine(seed) {}
-    void Seed(uint64_t seed) { engine.seed(seed); }
     float Value();                        // 0..1 inclusive
     float Range(float min, float max);    // both ends included
     int Range(int min, int maxExclusive); // min when the range is empty
@@ -22,7 +21,6 @@ private:
 
 struct Random {
     static RandomSource& Source();
-    static float value() { return Source().Value(); }
     static float Range(float min, float max) { return Source().Range(min, max); }
     static int Range(int min, int maxExclusive) { return Source().Range(min, maxExclusive); }
 };

@@ -62,8 +62,6 @@ public:
     Key KeyAt(uint32_t slot) const { return Key(slot, generations[slot]); }
     T& At(uint32_t slot) { return values[slot]; }
 
-    std::size_t LiveCount() const { return generations.size() - freeSlots.size(); }
-
 private:
     // Out of line: tables soon stop growing, and Take is on hot paths.
     [[gnu::noinline]] Key Grow() {

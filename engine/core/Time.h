@@ -24,10 +24,8 @@ struct Time {
     static float deltaTime() { return State().inFixedStep ? State().fixedDeltaTime : State().deltaTime; }
     static float unscaledDeltaTime() { return State().unscaledDeltaTime; }
     static float fixedDeltaTime() { return State().fixedDeltaTime; }
-    static float timeScale() { return State().timeScale; }
     static void SetTimeScale(float s) { State().timeScale = s < 0 ? 0 : s; }
     static double time() { return State().time; }
-    static double unscaledTime() { return State().unscaledTime; }
     static uint64_t frameCount() { return State().frameCount; }
 };
 

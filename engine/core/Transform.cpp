@@ -80,14 +80,6 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
     }
 }
 
-Transform* Transform::root() {
-    Transform* t = this;
-    while (t->parentPtr != nullptr) {
-        t = t->parentPtr;
-    }
-    return t;
-}
-
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t != nullptr; t = t->parentPtr) {
         if (t == &other) {

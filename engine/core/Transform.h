@@ -73,7 +73,6 @@ public:
     void LookAt(const Vec3& worldTarget, const Vec3& up = math::Up);
 
     Transform* parent() const { return parentPtr; }
-    Transform* root();
     // Re-parent; with worldPositionStays the world placement is kept.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     bool IsChildOf(const Transform& other) const;

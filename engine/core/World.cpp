@@ -145,10 +145,6 @@ void World::LoadScene(int buildIndex) {
     pendingScene = contentStore->SceneByIndex(buildIndex);
 }
 
-void World::LoadScene(const std::filesystem::path& file) {
-    pendingScene = file;
-}
-
 void World::LoadSceneNow(const std::filesystem::path& file) {
     ReplaceScene(file);
 }

@@ -58,7 +58,6 @@ public:
 
     // Replaces the scene at the end of this frame (a restart when it is the same one).
     void LoadScene(int buildIndex);
-    void LoadScene(const std::filesystem::path& file);
     // Replaces the scene now; content errors propagate as ContentError.
     void LoadSceneNow(const std::filesystem::path& file);
     const std::filesystem::path& currentSceneFile() const { return sceneFile; }

@@ -48,8 +48,6 @@ public:
     virtual const std::vector<Vec3>* MeshVertices() const { return nullptr; }
     virtual const std::vector<int>* MeshTriangles() const { return nullptr; }
 
-    bool registered() const { return physics != nullptr; }
-
 protected:
     PhysicsWorld* physicsWorld() const { return physics; }
 

@@ -33,7 +33,6 @@ public:
     }
     const std::vector<std::pair<std::string, std::string>>& Pairs() const { return pairs; }
     bool Empty() const { return pairs.empty(); }
-    std::size_t Size() const { return pairs.size(); }
     bool operator==(const AnalyticsPayload&) const = default;
 
 private:

@@ -22,7 +22,6 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     static constexpr const char* FileName = "millstead.lock";
-    bool Held() const { return fd >= 0; }
 
 private:
     std::filesystem::path folder;

@@ -23,7 +23,6 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    bool Ok() const { return rc == SQLITE_OK; }
     sqlite3_stmt* Get() const { return stmt; }
     void BindText(int index, std::string_view text) {
         if (rc == SQLITE_OK) {

@@ -34,11 +34,4 @@ Tween TweenService::Color(MeshRenderer& renderer, const engine::Color& end, floa
                  end, duration, renderer);
 }
 
-Tween TweenService::Fade(MeshRenderer& renderer, float alpha, float duration) {
-    MeshRenderer* r = &renderer;
-    return Start(
-        ValueAccess<float>::Of([r] { return r->DrawColor().a; }, [r](float a) { r->material().color.a = a; }),
-        alpha, duration, renderer);
-}
-
 } // namespace engine

@@ -71,9 +71,6 @@ public:
     TweenSequence& AppendCallback(std::function<void()> callback);
     TweenSequence& AppendInterval(float seconds);
     TweenSequence& PrependInterval(float seconds);
-    // Sequences nest like tweens.
-    TweenSequence& Append(const TweenSequence& s);
-    TweenSequence& Join(const TweenSequence& s);
 
 private:
     TweenSequence& Place(TweenHandle child, SequencePlacement how, float at = 0);

@@ -914,14 +914,6 @@ TweenSequence& TweenSequence::Insert(float at, const Tween& t) {
     return Place(t.id(), SequencePlacement::Insert, at);
 }
 
-TweenSequence& TweenSequence::Append(const TweenSequence& s) {
-    return Place(s.id(), SequencePlacement::Append);
-}
-
-TweenSequence& TweenSequence::Join(const TweenSequence& s) {
-    return Place(s.id(), SequencePlacement::Join);
-}
-
 TweenSequence& TweenSequence::AppendCallback(std::function<void()> callback) {
     if (SequenceNode* self = Sequence()) {
         self->AppendCallback(std::move(callback));

@@ -80,7 +80,6 @@ public:
     Tween Fade(Graphic& graphic, float alpha, float duration);
     Tween FillAmount(Image& image, float end, float duration);
     Tween Color(MeshRenderer& renderer, const engine::Color& end, float duration);
-    Tween Fade(MeshRenderer& renderer, float alpha, float duration);
 
     // Any float, vector or colour through accessors (the getter's type is the
     // value's). `owner` keys per-target queries; when it is an object or

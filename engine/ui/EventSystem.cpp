@@ -54,15 +54,6 @@ Graphic* EventSystem::Raycast(Vec2 screen) const {
     return hits.empty() ? nullptr : hits.front();
 }
 
-PointerTarget* EventSystem::Holder(int pointerId) const {
-    for (const Pointer& p : pointers) {
-        if (p.id == pointerId) {
-            return p.holder.Get();
-        }
-    }
-    return nullptr;
-}
-
 EventSystem::Pointer* EventSystem::Find(int id) {
     for (Pointer& p : pointers) {
         if (p.id == id) {

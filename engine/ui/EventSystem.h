@@ -31,8 +31,6 @@ public:
     // Drawn raycast targets of screen-space canvases under a pixel, topmost first.
     std::vector<Graphic*> RaycastAll(Vec2 screen) const;
     Graphic* Raycast(Vec2 screen) const;
-    // Which control a pointer holds (null when none or it is gone).
-    PointerTarget* Holder(int pointerId) const;
 
 private:
     struct Pointer {

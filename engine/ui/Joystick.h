@@ -29,8 +29,6 @@ public:
     bool useGamepad = true;
 
     Vec2 Direction() const;
-    float Horizontal() const { return Direction().x; }
-    float Vertical() const { return Direction().y; }
 
     // For the renderer: whether a drag steers it, where the base and the
     // handle are in pixels.

@@ -12,9 +12,7 @@ public:
     UiEvent<float> onValueChanged;
 
     float value() const { return current; }
-    float minValue() const { return low; }
     float maxValue() const { return high; }
-    bool wholeNumbers() const { return whole; }
     // 0..1 across the range (0 when the range is empty).
     float normalizedValue() const;
 
