@@ -64,6 +64,36 @@ TEST_F(Analytics, MissionStartAndCompleteReportOnOneLevel) {
     EXPECT_EQ(complete.level, 3);
 }
 
+TEST_F(Analytics, LevelReportsStartCompleteAndFailOnTheLevelLastStarted) {
+    BrindleHelper& helper = BrindleHelper::Instance();
+    const auto& events = engine::Analytics::Events();
+    const size_t before = events.size();
+    helper.LevelFailed(AnalyticsParam("reason", "none")); // no level yet: dropped
+    EXPECT_EQ(events.size(), before);
+
+    helper.LevelStart(4, AnalyticsParam("mission_name", "Collect Wood"));
+    helper.LevelComplete();
+    helper.LevelStart(5);
+    engine::LogCapture capture;
+    helper.LevelFailed(AnalyticsParam("reason", "Out Of Time"));
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Info).back(),
+              "=== BrindleSDK: progression_failed\nreason = out_of_time\n");
+
+    ASSERT_EQ(events.size(), before + 4);
+    const std::pair<engine::AnalyticsEventKind, int> expected[] = {
+        {engine::AnalyticsEventKind::ProgressionStart, 4},
+        {engine::AnalyticsEventKind::ProgressionComplete, 4},
+        {engine::AnalyticsEventKind::ProgressionStart, 5},
+        {engine::AnalyticsEventKind::ProgressionFail, 5},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(events[before + i].kind, expected[i].first) << i;
+        EXPECT_EQ(events[before + i].level, expected[i].second) << i;
+    }
+    EXPECT_EQ(events[before].payload->Pairs()[0],
+              std::make_pair(std::string("mission_name"), std::string("collect_wood")));
+}
+
 TEST_F(Analytics, OneWrapperIsFoundOrMadeAndLogsCanBeSwitchedOff) {
     auto& existing = world.scene().CreateObject("Analytics");
     existing.SetActive(false);

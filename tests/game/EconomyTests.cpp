@@ -346,7 +346,13 @@ TEST_F(PlayerUpgrades, PurchasesRaiseLevelPriceAndSpeedUpToTheLastLevel) {
     EXPECT_FALSE(Window().IsOpen());
     EXPECT_TRUE(Game().CanMove());
     Open(*world);
-    EXPECT_FALSE(Row(EUpgradeType::PlayerCapacity).Button()->enabled());
+    UpgradeButtonComponent& capacity = Row(EUpgradeType::PlayerCapacity);
+    EXPECT_FALSE(capacity.Button()->enabled());
+    ASSERT_NE(capacity.GrayMaterial(), nullptr);
+    for (const engine::Image* image :
+         capacity.Button()->gameObject().GetComponentsInChildren<engine::Image>(true)) {
+        EXPECT_EQ(image->material, capacity.GrayMaterial()) << image->gameObject().name;
+    }
 }
 
 // A purchase shows on the character, once per purchase: the model springs and

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "framework/Bootstrap.h"
 #include "model/GameData.h"
 #include "player/PlayerComponent.h"
@@ -51,6 +52,30 @@ TEST_F(GuideArrow, ExactlyAtTheSwitchDistanceFliesDownAndBobs) {
     }
     EXPECT_NEAR(low, 8.0f, 0.02f);
     EXPECT_NEAR(high, 8.5f, 0.02f);
+}
+
+TEST_F(GuideArrow, ATargetNamedByTagHasTheLowHeightAndTheShortSwitchDistance) {
+    engine::World world;
+    LoadScene(world);
+    auto [arrow, target] = HoldPlayerWithTarget(world, 2.5f);
+    target.gameObject().tag = "GuideTestTarget";
+    arrow.SetTarget("GuideTestTarget", true);
+    EXPECT_EQ(arrow.Target(), &target);
+    EXPECT_FALSE(arrow.NearThePlayer()); // 2.5 away: over the target
+    Run(world, 0.35f);
+    float low = 100;
+    for (int i = 0; i < 90; ++i) {
+        world.Tick(1.0f / 60);
+        EXPECT_NEAR(arrow.transform().position().x, 2.5f, 1e-3f);
+        low = std::min(low, arrow.transform().position().y);
+    }
+    EXPECT_NEAR(low, 2.0f, 0.02f);
+
+    target.SetPosition({2.6f, 0, 0});
+    arrow.SetTarget("GuideTestTarget", true);
+    EXPECT_TRUE(arrow.NearThePlayer()); // past 2.5: back over the player
+    arrow.SetTarget("NoObjectHasThisTag", true);
+    EXPECT_EQ(arrow.Target(), &target);
 }
 
 TEST_F(GuideArrow, FarTargetsAreFollowedOverThePlayerAndAMissingTargetOnlyUpdatesSettings) {
@@ -167,6 +192,12 @@ TEST_F(GuideArrow, EdgeIndicatorShowsOnlyWhileTheTargetIsOffScreen) {
     world.Tick(1.0f / 60);
     EXPECT_FALSE(side.Shown());
     EXPECT_FALSE(arrowObject.activeSelf());
+
+    side.SetIcon("Coin"); // no icon image: nothing to set
+    auto& icon = arrowObject.AddComponent<engine::Image>();
+    side.icon.Reset(&icon);
+    side.SetIcon("Coin");
+    EXPECT_EQ(icon.sprite, "Coin");
 }
 
 TEST_F(GuideArrow, TheShippedEdgeIndicatorFollowsOnlyTheGuideArrowsTarget) {

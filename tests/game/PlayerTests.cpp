@@ -54,6 +54,10 @@ TEST_F(PlayerCharacter, CapacityTruncatesTheCurveValue) {
     EXPECT_EQ(miner.Capacity, 9);
     EXPECT_FALSE(miner.CanRotate());
     EXPECT_TRUE(miner.IsFree());
+    for (int i = 0; i < 9; ++i) {
+        miner.AddResource(EResourceType::Tree);
+    }
+    EXPECT_FALSE(miner.IsFree()); // what it holds counts against its capacity
 }
 
 TEST_F(PlayerCharacter, SpeedUpgradeAppliesFromTheNextStepAndCapacityUpgradesDoNot) {

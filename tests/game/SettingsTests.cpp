@@ -64,7 +64,9 @@ TEST_F(Settings, PanelSwitchesSpritesAndRaisesItsEvents) {
     world.content().LoadSceneJson(world.scene(), json::parse(R"({"objects": [
         {"name": "Sound", "id": "sound", "components": [{"type": "Image"}, {"type": "Button"}]},
         {"name": "Haptic", "id": "haptic", "components": [{"type": "Image"}, {"type": "Button"}]},
+        {"name": "Close", "id": "close", "components": [{"type": "Image"}, {"type": "Button"}]},
         {"name": "Panel", "components": [{"type": "SettingsUI", "_soundButton": "#sound", "_hapticButton": "#haptic",
+         "_closeButton": "#close",
          "_soundEnabledSprite": "sound_on", "_soundDisabledSprite": "sound_off",
          "_hapticEnabledSprite": "haptic_on", "_hapticDisabledSprite": "haptic_off"}]}]})"),
                                   "test");
@@ -87,6 +89,14 @@ TEST_F(Settings, PanelSwitchesSpritesAndRaisesItsEvents) {
     world.scene().Find("Haptic")->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(sprite("Haptic"), "haptic_off");
     EXPECT_EQ(engine::PreferenceStore::Current().GetInt(SettingsData::HapticKey, -1), 0);
+
+    // The close button is only read by others: the panel binds nothing to it.
+    engine::Button* close = world.scene().Find("Close")->GetComponent<engine::Button>();
+    EXPECT_EQ(panel.CloseButton(), close);
+    const size_t events = heard.size();
+    close->Click();
+    EXPECT_EQ(heard.size(), events);
+    EXPECT_TRUE(panel.SoundState());
 }
 
 TEST_F(Settings, HapticButtonSavesTheFlagAndPulsesOnlyWhenSwitchingOff) {

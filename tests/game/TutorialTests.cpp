@@ -135,6 +135,20 @@ TEST_F(Tutorial, DamagedStoredProgressIsKeptAsideAndWhatCanBeReadIsUsed) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
 }
 
+TEST_F(Tutorial, ResetForgetsTheCompletedNodesWithoutSaving) {
+    engine::PreferenceStore::Current().SetString(TutorialDataController::saveKey,
+                                                 R"({"CompletedNodes":["X"]})");
+    TutorialDataController controller;
+    controller.CompleteNode("Y");
+    controller.Reset();
+    EXPECT_FALSE(controller.HasKey("X"));
+    EXPECT_FALSE(controller.HasKey("Y"));
+    EXPECT_TRUE(controller.CompletedNodes().empty());
+    EXPECT_EQ(Stored(), R"({"CompletedNodes":["X","Y"]})");
+    controller.CompleteNode("Z"); // the next save writes what is left
+    EXPECT_EQ(Stored(), R"({"CompletedNodes":["Z"]})");
+}
+
 // Copies kept aside never overwrite one another, even within one second.
 TEST_F(Tutorial, EveryDamagedTextKeptAsideSurvives) {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
