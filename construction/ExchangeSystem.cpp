@@ -84,8 +84,32 @@ void ExchangeSystem::OpenWindow() {
     root.SetActive(true);
     engine::Tweens().Kill(root.transform());
     engine::Tweens().Scale(root.transform(), 1.0f, WindowSeconds);
-    if (engine::GameObject* hand = window.tutorHand.Get()) {
-        hand->SetActive(player->firstExchange);
+    screen->DimMap(true, WindowSeconds);
+    PointHand();
+}
+
+// Until the first sale the hand presses the sell button of a row whose
+// resource the current mission does not need, so the lesson undoes no
+// mission; with every held resource needed it shows nowhere.
+void ExchangeSystem::PointHand() {
+    engine::GameObject* hand = screen->ExchangeWindow().tutorHand.Get();
+    if (hand == nullptr) {
+        return;
+    }
+    engine::Button* sale = nullptr;
+    for (const ExchangeResource& row : screen->ExchangeWindow().exchanges) {
+        const auto& needed = game->missionResources;
+        if (Held(row.type) > 0 && std::find(needed.begin(), needed.end(), row.type) == needed.end()) {
+            sale = row.sellButton.Get();
+            break;
+        }
+    }
+    if (player->firstExchange && sale != nullptr) {
+        // Under the button it points at, so it moves and scales with it.
+        hand->transform().SetParent(&sale->transform(), false);
+        hand->SetActive(true);
+    } else {
+        hand->SetActive(false);
     }
 }
 
@@ -97,6 +121,7 @@ void ExchangeSystem::CloseWindow() {
     engine::GameObject& root =
         engine::Required(screen->ExchangeWindow().window.Get(), "ExchangeWindow window");
     engine::Tweens().Kill(root.transform());
+    screen->DimMap(false, WindowSeconds);
     engine::Ref<engine::Object> alive(*this);
     engine::Tweens().Scale(root.transform(), 0.0f, WindowSeconds).OnComplete([this, alive] {
         if (alive.Get() != nullptr) {

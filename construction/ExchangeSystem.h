@@ -33,6 +33,7 @@ private:
     void Filled(ExchangerComponent& exchanger) override;
     void OpenWindow();
     void UpdateWindow();
+    void PointHand();
     void FirstSale();
     int Held(EResourceType type);
     int Rate(EResourceType type) const;

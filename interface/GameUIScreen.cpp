@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Required.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "model/GameData.h"
 #include "model/GameSession.h"
@@ -14,6 +15,9 @@
 #include <string>
 
 namespace {
+
+// As dark as the upgrade window's backdrop.
+constexpr float DimAlpha = 0.8f;
 
 void Punch(engine::Text& label) {
     engine::TweenService& tweens = engine::Tweens();
@@ -56,4 +60,17 @@ void GameUIScreen::UpdateCapacity() {
     engine::Text& label = engine::Required(capacityText, "GameUIScreen capacityText");
     label.SetText(std::to_string(playerComponent.GetSum()) + "/" + std::to_string(playerComponent.Capacity));
     Punch(label);
+}
+
+void GameUIScreen::DimMap(bool on, float seconds) {
+    engine::Image* dim = mapDim.Get();
+    if (dim == nullptr) {
+        return;
+    }
+    engine::TweenService& tweens = engine::Tweens();
+    tweens.Kill(*dim);
+    if (on) {
+        dim->gameObject().SetActive(true);
+    }
+    tweens.Fade(*dim, on ? DimAlpha : 0.0f, seconds);
 }

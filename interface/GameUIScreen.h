@@ -24,6 +24,10 @@ public:
     engine::Transform* FlyParent() const { return flyParent.Get(); }
     // The letterbox bars shown while a mission tour holds the stick; optional.
     engine::GameObject* TourBars() const { return tourBars.Get(); }
+    // The window after the last mission; optional.
+    const ChainSummaryWindow& ChainSummary() const { return chainSummary; }
+    // The backdrop that dims the map behind a window; optional.
+    engine::Image* MapDim() const { return mapDim.Get(); }
 
     // The first holder of the type, or nullptr.
     const ResourceHolder* FindHolder(EResourceType type) const;
@@ -33,6 +37,9 @@ public:
     void UpdateResources(EResourceType type);
     // "load/capacity" of the player.
     void UpdateCapacity();
+    // Darkens the map behind a window of this screen (`on`) or clears it,
+    // over `seconds`; nothing without a backdrop in the scene.
+    void DimMap(bool on, float seconds);
 
     template <class F> static void Fields(F& f) {
         Corvel::UIScreen::Fields(f);
@@ -47,6 +54,8 @@ public:
         f("exchangeWindow", &GameUIScreen::exchangeWindow);
         f("flyParent", &GameUIScreen::flyParent);
         f("tourBars", &GameUIScreen::tourBars);
+        f("chainSummary", &GameUIScreen::chainSummary);
+        f("mapDim", &GameUIScreen::mapDim);
     }
 
 private:
@@ -61,4 +70,6 @@ private:
     ExchangeSellWindow exchangeWindow;
     engine::Ref<engine::Transform> flyParent;
     engine::Ref<engine::GameObject> tourBars;
+    ChainSummaryWindow chainSummary;
+    engine::Ref<engine::Image> mapDim;
 };

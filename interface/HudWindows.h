@@ -95,3 +95,20 @@ struct ExchangeSellWindow {
         f("tutorHand", &ExchangeSellWindow::tutorHand);
     }
 };
+
+// Shown once when the last mission's reward is claimed: what the chain took.
+struct ChainSummaryWindow {
+    engine::Ref<engine::GameObject> window;
+    engine::Ref<engine::Text> timeText;
+    engine::Ref<engine::Text> buildingsText;
+    engine::Ref<engine::Text> moneyText;
+    engine::Ref<engine::Button> closeButton;
+
+    template <class F> static void Fields(F& f) {
+        f("window", &ChainSummaryWindow::window);
+        f("timeText", &ChainSummaryWindow::timeText);
+        f("buildingsText", &ChainSummaryWindow::buildingsText);
+        f("moneyText", &ChainSummaryWindow::moneyText);
+        f("closeButton", &ChainSummaryWindow::closeButton);
+    }
+};

@@ -37,6 +37,9 @@ public:
     bool CanMove() const { return canMove && !windows.AnyOpen(); }
     int spendEnergy = 0;
     int resultEnergy = 0;
+    // What the current mission spends or counts, set as the chain takes it
+    // up, so a sale can spare it; empty when it needs no wood or stone.
+    std::vector<EResourceType> missionResources;
 
     engine::Ref<PlayerComponent> playerComponent;
     engine::Ref<TutorialArrowComponent> tutorialArrowComponent;

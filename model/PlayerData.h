@@ -30,6 +30,10 @@ public:
     BuildData buildData;
     UpgradesData upgradeData;
     BuyHelpersData helpersData;
+    // Seconds of game time played and all money ever gained, for the summary
+    // after the mission chain. Version 2; older records start them at 0.
+    double timePlayed = 0;
+    long long moneyEarned = 0;
 
     // How many buildings of each kind the counters may reach: the six mills
     // and the ten other buildings whose completion they count.
@@ -58,6 +62,10 @@ public:
         archive(buildData);
         archive(upgradeData);
         archive(helpersData);
+        if (version >= 2) {
+            archive(timePlayed);
+            archive(moneyEarned);
+        }
     }
 };
 
@@ -65,4 +73,4 @@ public:
 
 using Corvel::PlayerData;
 
-CEREAL_CLASS_VERSION(Corvel::PlayerData, 1);
+CEREAL_CLASS_VERSION(Corvel::PlayerData, 2);

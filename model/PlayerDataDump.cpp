@@ -32,6 +32,8 @@ nlohmann::json DumpPlayerData(const Corvel::PlayerData& player) {
     out["tutorCompleted"] = player.tutorCompleted;
     out["millCount"] = player.millCount;
     out["incomeCount"] = player.incomeCount;
+    out["timePlayed"] = player.timePlayed;
+    out["moneyEarned"] = player.moneyEarned;
     out["resourcesData"] = {{"resourcesDict", DumpMap(player.resourcesData.Entries(), [](const Resource& r) {
                                  return nlohmann::json{{"res", r.Res()}, {"type", EnumName(r.Type())}};
                              })}};

@@ -2,15 +2,13 @@
 
 #include "construction/BuildComponent.h"
 #include "construction/IncomeComponent.h"
-#include "construction/MillComponent.h"
-#include "construction/MillUpgradeComponent.h"
+#include "construction/ZoneFillerComponent.h"
 #include "engine/audio/Sound.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/signals/SignalHub.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
@@ -23,10 +21,13 @@
 #include "model/GameData.h"
 #include "model/GameSession.h"
 #include "model/GameSignals.h"
+#include "model/MillUpgradesConfig.h"
 #include "model/PlayerData.h"
 #include "player/CameraController.h"
 #include "player/PlayerComponent.h"
+#include "progression/ChainGoals.h"
 #include "progression/MissionsConfig.h"
+#include "progression/PlayerUpgradeComponent.h"
 #include "progression/TutorialArrowComponent.h"
 
 #include <cmath>
@@ -42,10 +43,22 @@ constexpr float ArrowSwitchDistance = 5.5f;
 constexpr const char* RewardWindow = "MissionReward";
 // A tour owns the screen like a window: neither shows while the other does.
 constexpr const char* TourWindow = "MissionTour";
+constexpr const char* SummaryWindow = "ChainSummary";
 constexpr float TourBarsDuration = 0.3f;
 
 std::string Progress(int value, int count) {
     return std::to_string(value) + "/" + std::to_string(count);
+}
+
+// "m:ss", or "h:mm:ss" from the first hour on.
+std::string PlayedTime(double seconds) {
+    const long long whole = seconds > 0 ? static_cast<long long>(seconds) : 0;
+    const auto two = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    const long long hours = whole / 3600;
+    const long long minutes = whole / 60 % 60;
+    const std::string tail = two(whole % 60);
+    return hours > 0 ? std::to_string(hours) + ":" + two(minutes) + ":" + tail
+                     : std::to_string(minutes) + ":" + tail;
 }
 
 void SetText(const engine::Ref<engine::Text>& label, std::string value) {
@@ -67,6 +80,13 @@ void MissionSystem::OnInit() {
         claim->onClick.AddListener([self = engine::Ref<MissionSystem>(this)] {
             if (MissionSystem* live = self.Get()) {
                 live->Claim();
+            }
+        });
+    }
+    if (engine::Button* close = screen->ChainSummary().closeButton.Get()) {
+        close->onClick.AddListener([self = engine::Ref<MissionSystem>(this)] {
+            if (MissionSystem* live = self.Get()) {
+                live->CloseSummary();
             }
         });
     }
@@ -114,24 +134,38 @@ std::string MissionSystem::CountText(int value) {
 void MissionSystem::TryGetMission() {
     _mission = missionsConfig != nullptr ? missionsConfig->GetMission(player->missionIndex) : nullptr;
     if (_mission == nullptr) {
-        Unsubscribe();
-        if (missionsConfig != nullptr && !missionsConfig->missions.empty()) {
-            ShowChainDone();
-        }
+        EndChain();
         return;
     }
     ++tourCount;
-    const MissionObject& mission = *_mission;
+    ReportMissionStart();
+    PrepareBanner();
+    // Granted at every take-up, a restart's included.
+    player->resourcesData.Credit(EResourceType::Money, _mission->addMoney);
+    RevealBanner();
+    ShareMissionResources();
+    if (!_subscribed) {
+        Subscribe();
+    }
+    if (TryCompleteMission()) {
+        return; // done at take-up: no tour
+    }
+    StartTour();
+}
+
+void MissionSystem::ReportMissionStart() {
     BrindleHelper& analytics = BrindleHelper::Instance();
     if (player->missionIndex == 0) {
         analytics.CustomEvent("tutorial_started");
     }
-    analytics.MissionStart(player->missionIndex + 1, AnalyticsParam("mission_name", mission.description),
-                           AnalyticsParam("mission_reward", mission.rewardCount));
+    analytics.MissionStart(player->missionIndex + 1, AnalyticsParam("mission_name", _mission->description),
+                           AnalyticsParam("mission_reward", _mission->rewardCount));
+}
 
+void MissionSystem::PrepareBanner() {
+    const MissionObject& mission = *_mission;
     const MissionTitleWindow& title = screen->MissionTitle();
-    engine::GameObject* banner = title.window.Get();
-    if (banner != nullptr) {
+    if (engine::GameObject* banner = title.window.Get()) {
         banner->transform().SetLocalScale(engine::Vec3{0});
         banner->SetActive(true);
     }
@@ -143,21 +177,46 @@ void MissionSystem::TryGetMission() {
     SetText(title.missionCountText, CountText(player->missionValue));
     SetText(title.rewardCountText, std::to_string(mission.rewardCount));
     SetSprite(title.image, mission.sprite);
+}
 
-    player->resourcesData.Credit(EResourceType::Money, mission.addMoney);
-
-    if (banner != nullptr) {
+void MissionSystem::RevealBanner() {
+    if (engine::GameObject* banner = screen->MissionTitle().window.Get()) {
         engine::Tweens().Scale(banner->transform(), 1, WindowScaleDuration);
         engine::PlaySound("mission.banner");
         engine::DuckSoundFor("banner", BannerDuckSeconds);
     }
-    if (!_subscribed) {
-        Subscribe();
+}
+
+void MissionSystem::ShareMissionResources() {
+    const MissionObject& mission = *_mission;
+    EResourceType type = EResourceType::Money;
+    switch (mission.generalMissionType) {
+    case EMissionType::GetResource:
+        type = mission.resourceType;
+        break;
+    case EMissionType::Build:
+        if (const auto it = game->buildDict.find(mission.objectType); it != game->buildDict.end()) {
+            type = it->second->ResourceType;
+        }
+        break;
+    case EMissionType::Upgrade:
+        if (const MillUpgrade* upgrade = millUpgradesConfig != nullptr
+                                             ? millUpgradesConfig->GetUpgrade(mission.objectType)
+                                             : nullptr) {
+            type = upgrade->resourceType;
+        }
+        break;
+    default:
+        break;
     }
-    if (TryCompleteMission()) {
-        return;
+    game->missionResources.clear();
+    if (type != EResourceType::Money) {
+        game->missionResources.push_back(type);
     }
-    if (mission.cameraTargets.empty()) {
+}
+
+void MissionSystem::StartTour() {
+    if (_mission->cameraTargets.empty()) {
         TrySetTutorArrow();
         return;
     }
@@ -176,6 +235,14 @@ void MissionSystem::TryGetMission() {
             live->StartRoutine(live->CameraMovement(tour));
         },
         false);
+}
+
+void MissionSystem::EndChain() {
+    Unsubscribe();
+    game->missionResources.clear();
+    if (missionsConfig != nullptr && !missionsConfig->missions.empty()) {
+        ShowChainDone();
+    }
 }
 
 bool MissionSystem::TryCompleteMission() {
@@ -278,6 +345,7 @@ void MissionSystem::ShowRewardWindow() {
         window->SetActive(true);
     }
 
+    screen->DimMap(true, WindowScaleDuration);
     engine::TweenService& tweens = engine::Tweens();
     auto sequence = tweens.Sequence();
     if (engine::GameObject* banner = screen->MissionTitle().window.Get()) {
@@ -318,6 +386,9 @@ void MissionSystem::Claim() {
             live->_opened = false;
             live->game->windows.Closed(RewardWindow);
             live->TryGetMission();
+            if (live->_mission == nullptr && live->_chainDone) {
+                live->OpenSummary();
+            }
         }
     };
     engine::GameObject* window = reward.window.Get();
@@ -327,9 +398,14 @@ void MissionSystem::Claim() {
     }
     engine::TweenService& tweens = engine::Tweens();
     // The window's close is heard as it starts to shrink.
-    tweens.Sequence().AppendInterval(ClaimCloseDelay).AppendCallback([] {
-        engine::PlaySound("window.close");
-    });
+    tweens.Sequence()
+        .AppendInterval(ClaimCloseDelay)
+        .AppendCallback([self = engine::Ref<MissionSystem>(this)] {
+            engine::PlaySound("window.close");
+            if (MissionSystem* live = self.Get()) {
+                live->screen->DimMap(false, WindowScaleDuration);
+            }
+        });
     tweens.Scale(window->transform(), 0, WindowScaleDuration)
         .SetDelay(ClaimCloseDelay)
         .OnComplete(std::move(next));
@@ -417,52 +493,49 @@ engine::Routine MissionSystem::CameraMovement(int tour) {
     });
 }
 
-// After the last mission the banner says so and names a goal the map still
-// holds: every mill to its top level, the arrow over the next one to upgrade.
+// After the last mission the banner says so and leads on to the goals the
+// map still holds (ChainGoals.h), the arrow over the pad of the next step.
 void MissionSystem::ShowChainDone() {
     _chainDone = true;
     const MissionTitleWindow& title = screen->MissionTitle();
     SetText(title.missionDescriptionText, "All missions done!");
     SetText(title.rewardCountText, "");
     SetSprite(title.image, "icon_star");
-    if (engine::Slider* slider = title.progressSlider.Get()) {
-        slider->SetMaxValue(1);
-        slider->SetValue(1);
-    }
     if (engine::GameObject* banner = title.window.Get()) {
         banner->SetActive(true);
         engine::Tweens().Scale(banner->transform(), 1, WindowScaleDuration);
     }
+    const auto* upgrades = gameObject().scene()->FindObjectOfType<PlayerUpgradeComponent>(true);
+    const ZoneFillerComponent* pad = upgrades != nullptr ? upgrades->ZoneFiller.Get() : nullptr;
+    _upgradePad.Reset(pad != nullptr        ? &pad->transform()
+                      : upgrades != nullptr ? &upgrades->transform()
+                                            : nullptr);
     _goal.Reset(nullptr);
+    _goalShown = false;
+    _goalText.clear();
     FollowNextGoal();
 }
 
 void MissionSystem::FollowNextGoal() {
-    engine::Transform* next = nullptr;
-    for (const auto& ref : game->millComponents) {
-        const MillComponent* mill = ref.Get();
-        const MillUpgradeComponent* pad = mill != nullptr ? mill->MillUpgrade.Get() : nullptr;
-        const auto* collider = pad != nullptr ? pad->gameObject().GetComponent<engine::Collider>() : nullptr;
-        if (collider != nullptr && collider->isActiveAndEnabled()) {
-            next = &pad->transform();
-            break;
+    const std::optional<ChainGoal> goal =
+        NextChainGoal(*player, *game, {millUpgradesConfig, &upgradeConfigs, _upgradePad.Get()});
+    const MissionTitleWindow& title = screen->MissionTitle();
+    const std::string text = goal ? "next: " + goal->name + " " + Progress(goal->done, goal->total)
+                                  : "every mill, helper and upgrade at the top";
+    if (text != _goalText) {
+        _goalText = text;
+        SetText(title.missionCountText, text);
+        if (engine::Slider* slider = title.progressSlider.Get()) {
+            slider->SetMaxValue(static_cast<float>(goal ? goal->total : 1));
+            slider->SetValue(static_cast<float>(goal ? goal->done : 1));
         }
     }
+    engine::Transform* next = goal ? goal->target : nullptr;
     if (next == _goal.Get() && _goalShown) {
         return;
     }
     _goalShown = true;
     _goal.Reset(next);
-    int built = 0;
-    for (const auto& ref : game->buildComponents) {
-        if (const BuildComponent* zone = ref.Get()) {
-            built += player->buildData.GetObjectData(zone->Type()).IsBuild() ? 1 : 0;
-        }
-    }
-    const std::string buildings = std::to_string(built) + " buildings";
-    SetText(screen->MissionTitle().missionCountText, next != nullptr
-                                                         ? buildings + " - next: upgrade every mill"
-                                                         : buildings + " - every mill at its top");
     TutorialArrowComponent* arrow = game->tutorialArrowComponent.Get();
     if (arrow == nullptr) {
         return;
@@ -472,6 +545,67 @@ void MissionSystem::FollowNextGoal() {
     } else {
         arrow->Deactivate();
     }
+}
+
+int MissionSystem::BuildingsStanding() const {
+    int built = 0;
+    for (const auto& ref : game->buildComponents) {
+        if (const BuildComponent* zone = ref.Get()) {
+            built += player->buildData.GetObjectData(zone->Type()).IsBuild() ? 1 : 0;
+        }
+    }
+    return built;
+}
+
+// Once, as the last reward is claimed: what the chain took.
+void MissionSystem::OpenSummary() {
+    if (screen->ChainSummary().window.Get() == nullptr) {
+        return;
+    }
+    game->windows.Open(SummaryWindow, [self = engine::Ref<MissionSystem>(this)] {
+        if (MissionSystem* live = self.Get()) {
+            live->ShowSummary();
+        }
+    });
+}
+
+void MissionSystem::ShowSummary() {
+    const ChainSummaryWindow& summary = screen->ChainSummary();
+    SetText(summary.timeText, PlayedTime(player->timePlayed));
+    SetText(summary.buildingsText, std::to_string(BuildingsStanding()));
+    SetText(summary.moneyText, std::to_string(player->moneyEarned));
+    if (engine::Button* close = summary.closeButton.Get()) {
+        close->interactable = true;
+    }
+    engine::GameObject& window = *summary.window;
+    window.transform().SetLocalScale(engine::Vec3{0});
+    window.SetActive(true);
+    engine::Tweens().Kill(window.transform());
+    engine::Tweens().Scale(window.transform(), 1, WindowScaleDuration);
+    screen->DimMap(true, WindowScaleDuration);
+    engine::PlaySound("window.open");
+}
+
+void MissionSystem::CloseSummary() {
+    const ChainSummaryWindow& summary = screen->ChainSummary();
+    engine::Button* close = summary.closeButton.Get();
+    if (!game->windows.IsShown(SummaryWindow) || (close != nullptr && !close->interactable)) {
+        return;
+    }
+    if (close != nullptr) {
+        close->interactable = false;
+    }
+    screen->DimMap(false, WindowScaleDuration);
+    engine::PlaySound("window.close");
+    engine::GameObject& window = *summary.window;
+    engine::Tweens().Kill(window.transform());
+    engine::Tweens()
+        .Scale(window.transform(), 0, WindowScaleDuration)
+        .OnComplete([self = engine::Ref<MissionSystem>(this)] {
+            if (MissionSystem* live = self.Get()) {
+                live->game->windows.Closed(SummaryWindow);
+            }
+        });
 }
 
 void MissionSystem::EndTour() {

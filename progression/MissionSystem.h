@@ -10,8 +10,11 @@
 #include "model/GameEnums.h"
 
 #include <string>
+#include <vector>
 
+class MillUpgradesConfig;
 class MissionsConfig;
+class UpgradeConfig;
 struct MissionObject;
 
 class MissionSystem : public Corvel::GameSystemWithScreen<GameUIScreen> {
@@ -19,6 +22,9 @@ public:
     // A mission whose arrow target equals this shows no arrow.
     std::string defaultArrowTag;
     const MissionsConfig* missionsConfig = nullptr;
+    // The goals after the chain: how far mills and player upgrades go. Optional.
+    const MillUpgradesConfig* millUpgradesConfig = nullptr;
+    std::vector<const UpgradeConfig*> upgradeConfigs;
 
     void OnInit() override;
     // A build mission's banner follows its pad's payment.
@@ -31,10 +37,22 @@ public:
     template <class F> static void Fields(F& f) {
         f("defaultArrowTag", &MissionSystem::defaultArrowTag);
         f("missionsConfig", &MissionSystem::missionsConfig);
+        f("millUpgradesConfig", &MissionSystem::millUpgradesConfig);
+        f("upgradeConfigs", &MissionSystem::upgradeConfigs);
     }
 
 private:
+    // Takes up the mission at missionIndex, or ends the chain past the last.
     void TryGetMission();
+    void ReportMissionStart();
+    // The banner's texts, slider and icon for the mission taken up.
+    void PrepareBanner();
+    void RevealBanner();
+    // Shares what the mission spends or counts (GameData::missionResources).
+    void ShareMissionResources();
+    // The tour in its turn of the window queue, or the arrow at once without one.
+    void StartTour();
+    void EndChain();
     // "value/count", and for a build mission the pad's "paid/price" beside it.
     std::string CountText(int value);
     bool TryCompleteMission();
@@ -49,6 +67,10 @@ private:
     void EndTour();
     void ShowChainDone();
     void FollowNextGoal();
+    void OpenSummary();
+    void ShowSummary();
+    void CloseSummary();
+    int BuildingsStanding() const;
     void ShowTourBars(bool on);
     void TrySetTutorArrow();
     void TutorAction(int cameraIndex);
@@ -66,4 +88,7 @@ private:
     bool _chainDone = false;
     bool _goalShown = false;
     engine::Ref<engine::Transform> _goal;
+    // The goal's text as shown, so it is written only when it changes.
+    std::string _goalText;
+    engine::Ref<engine::Transform> _upgradePad;
 };

@@ -13,11 +13,13 @@
 #include "framework/SystemRegistry.h"
 #include "model/GameData.h"
 #include "model/GameDataSources.h"
+#include "model/MillUpgradesConfig.h"
 #include "model/UpgradeConfig.h"
 #include "progression/GuideTargetIndicator.h"
 #include "progression/MissionSystem.h"
 #include "progression/MissionsConfig.h"
 #include "progression/PlayerUpgradeComponent.h"
+#include "progression/PlayStatsSystem.h"
 #include "progression/PlayerUpgradeSystem.h"
 #include "progression/SideArrowScreenComponent.h"
 #include "progression/StartTutorialSystem.h"
@@ -38,7 +40,7 @@ void RegisterProgressionTypes() {
     Corvel::RegisterComponents<TutorialArrowComponent, SideArrowScreenComponent, GuideTargetIndicator,
                                TutorialSystem, PlayerUpgradeComponent, UpgradeButtonComponent,
                                UpgradeUIScreen>();
-    Corvel::RegisterSystems<MissionSystem, StartTutorialSystem, PlayerUpgradeSystem>();
+    Corvel::RegisterSystems<MissionSystem, StartTutorialSystem, PlayerUpgradeSystem, PlayStatsSystem>();
 
     // The scene's one guide arrow is kept in the registry and hidden until a mission points it.
     AddGameDataSource("tutorialArrow", 50, [](Corvel::GameData& game, engine::Scene& scene) {

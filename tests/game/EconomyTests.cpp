@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -157,6 +158,51 @@ TEST_F(Exchange, SellAllPaysEveryRowAndTheFirstSaleHidesTheHandForGood) {
     Enter(BuildingAs<ExchangerComponent>(EObjectType::Exchanger1));
     Run(*world, 1.1f);
     EXPECT_FALSE(Hud().ExchangeWindow().tutorHand->activeSelf());
+}
+
+// Until the first sale the hand presses the sell button of a row the current
+// mission does not need (never SELL ALL, which would sell that too), and the
+// map is dimmed behind the window while it is open.
+TEST_F(Exchange, TheHandPointsAtASaleThatSparesTheMissionAndTheMapIsDimmed) {
+    struct Case {
+        int missionIndex;
+        int wood, stone;
+        std::optional<EResourceType> handOn;
+    };
+    const Case cases[] = {
+        {0, 5, 3, EResourceType::Stone}, // the first mission collects wood
+        {0, 5, 0, std::nullopt},         // nothing to sell that it does not need
+        {AllMissionsDone, 5, 3, EResourceType::Tree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missionIndex);
+        SaveProgress([&](PlayerData& data) {
+            MarkBuilt(data, {EObjectType::WaterMill1, EObjectType::Income1, EObjectType::Exchanger1});
+            data.wiresTutor = false;
+            data.missionIndex = c.missionIndex;
+            data.resourcesData.GetRes(EResourceType::Tree).SetRes(c.wood);
+            data.resourcesData.GetRes(EResourceType::Stone).SetRes(c.stone);
+        });
+        auto world = Start();
+        ASSERT_TRUE(RunUntil(
+            *world, [] { return Game().CanMove(); }, 15));
+        auto& exchanger = BuildingAs<ExchangerComponent>(EObjectType::Exchanger1);
+        ASSERT_TRUE(WalkTo(*world, exchanger.ZoneFiller->transform().position(), 0.5f)) << Where();
+        const ExchangeSellWindow& window = Hud().ExchangeWindow();
+        ASSERT_TRUE(RunUntil(
+            *world, [&] { return window.window->transform().localScale().x == 1.0f; }, 3));
+        EXPECT_GT(Hud().MapDim()->color.a, 0.7f);
+        if (c.handOn) {
+            EXPECT_TRUE(window.tutorHand->activeSelf());
+            EXPECT_EQ(window.tutorHand->transform().parent(), &Row(*c.handOn).sellButton->transform());
+        } else {
+            EXPECT_FALSE(window.tutorHand->activeSelf());
+        }
+        window.closeButton->Click();
+        Run(*world, 0.4f);
+        EXPECT_EQ(Hud().MapDim()->color.a, 0.0f);
+        engine::SignalHub::Reset();
+    }
 }
 
 TEST_F(Exchange, MoneyOnlyOrAnUnpoweredExchangerNeverFillsThePad) {

@@ -3,8 +3,6 @@
 #include "GameTestSupport.h"
 #include "construction/BuildComponent.h"
 #include "construction/IncomeComponent.h"
-#include "construction/MillComponent.h"
-#include "construction/MillUpgradeComponent.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,7 +14,6 @@
 #include "model/GameData.h"
 #include "model/PlayerData.h"
 #include "player/PlayerComponent.h"
-#include "progression/TutorialArrowComponent.h"
 #include "resources/ResourceComponent.h"
 #include "resources/StackComponent.h"
 
@@ -199,32 +196,6 @@ TEST_F(WalkingIn, APileIsTakenByWalkingOverItInFrontOfTheDoorNotFromThePad) {
     Run(*world, 1);
     EXPECT_EQ(Res(EResourceType::Money).Res(), before);
     EXPECT_EQ(pile.ItemsCount(), 1);
-}
-
-} // namespace
-
-namespace {
-
-// After the last mission the banner says the chain is done and names the next
-// goal the map holds, with the arrow over the mill to upgrade.
-TEST_F(Playthrough, AfterTheChainTheBannerSaysSoAndTheArrowLeadsToAMillToUpgrade) {
-    SaveProgress([](PlayerData& data) {
-        data.buildData.GetObjectData(EObjectType::WaterMill1).Build();
-        data.buildData.GetObjectData(EObjectType::Income1).Build();
-    });
-    auto world = Start();
-    Run(*world, 1.0f);
-    const MissionTitleWindow& banner = Hud().MissionTitle();
-    EXPECT_TRUE(banner.window->activeSelf());
-    EXPECT_EQ(banner.missionDescriptionText->text, "All missions done!");
-    EXPECT_EQ(banner.missionCountText->text, "2 buildings - next: upgrade every mill");
-    engine::Transform* pad = nullptr;
-    for (const auto& mill : Game().millComponents) {
-        if (mill->ObjectType == EObjectType::WaterMill1) {
-            pad = &mill->MillUpgrade->transform();
-        }
-    }
-    EXPECT_EQ(Game().tutorialArrowComponent->Target(), pad);
 }
 
 } // namespace

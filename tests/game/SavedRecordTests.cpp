@@ -68,23 +68,28 @@ struct Player {
     Builds builds;
     Upgrades upgrades;
     Helpers helpers;
-    int addedLater = 0; // written from version 2 on
+    double timePlayed = 0;     // from version 2 on
+    long long moneyEarned = 0; // from version 2 on
+    int addedLater = 0;        // written from version 3 on
     template <class A> void serialize(A& a, std::uint32_t version) {
         a(haptic, firstLaunchCompleted, missionIndex, missionValue, wiresTutor, firstExchange, tutorCompleted,
           millCount, incomeCount, resources, builds, upgrades, helpers);
         if (version >= 2) {
+            a(timePlayed, moneyEarned);
+        }
+        if (version >= 3) {
             a(addedLater);
         }
     }
 };
 // A record of the version after today's.
-struct PlayerV2 : Player {
+struct PlayerV3 : Player {
     template <class A> void serialize(A& a, std::uint32_t version) { Player::serialize(a, version); }
 };
 } // namespace raw
 
-CEREAL_CLASS_VERSION(raw::Player, 1);
-CEREAL_CLASS_VERSION(raw::PlayerV2, 2);
+CEREAL_CLASS_VERSION(raw::Player, 2);
+CEREAL_CLASS_VERSION(raw::PlayerV3, 3);
 
 namespace {
 
@@ -128,21 +133,27 @@ protected:
 };
 
 // Every save format this game ever wrote loads as it was written: today's
-// (sealed) and the one before the checksum. A new build must keep these.
+// (with the play figures), the first sealed one and the one before the
+// checksum. A new build must keep these.
 TEST_F(SavedRecord, GoldenSavesOfEveryFormatLoadFieldByField) {
-    for (const char* name : {"v1-fresh", "v1-midgame", "v1-midgame-sealed"}) {
+    for (const char* name : {"v1-fresh", "v1-midgame", "v1-midgame-sealed", "v2-midgame"}) {
         Store().SetString("saveKey", GoldenText(name));
         const std::unique_ptr<PlayerData> loaded = LoadStored();
         ASSERT_TRUE(loaded) << name;
         const std::string expected = std::string(name).substr(0, std::string(name).find("-sealed"));
-        EXPECT_EQ(DumpPlayerData(*loaded), nlohmann::json::parse(ReadFile(Golden(expected + ".json"))))
-            << name;
+        nlohmann::json fields = nlohmann::json::parse(ReadFile(Golden(expected + ".json")));
+        if (expected.rfind("v1-", 0) == 0) {
+            // Fields added in version 2 start at their defaults.
+            fields["timePlayed"] = 0.0;
+            fields["moneyEarned"] = 0;
+        }
+        EXPECT_EQ(DumpPlayerData(*loaded), fields) << name;
         EXPECT_EQ(KeysStartingWith("saveKey."), 0) << name << ": kept aside";
     }
     // What this build writes is the sealed golden, byte for byte.
-    Store().SetString("saveKey", GoldenText("v1-midgame"));
+    Store().SetString("saveKey", GoldenText("v2-midgame"));
     SaveExtension::Save(*LoadStored(), "saveKey");
-    EXPECT_EQ(Store().GetString("saveKey"), GoldenText("v1-midgame-sealed"));
+    EXPECT_EQ(Store().GetString("saveKey"), GoldenText("v2-midgame"));
 
     // And the game starts on it where the player left.
     engine::World world;
@@ -188,6 +199,8 @@ TEST_F(SavedRecord, OutOfRangeValuesAreRepairedLoggedAndTheOriginalKeptAside) {
     bad.missionValue = -5;
     bad.millCount = 1'000'000'000;
     bad.incomeCount = -3;
+    bad.timePlayed = std::numeric_limits<double>::quiet_NaN();
+    bad.moneyEarned = -7;
     bad.resources.dict = std::map<int, raw::Resource>{
         {0, {-40, 0}},        // negative money
         {1, {12'000'000, 1}}, // wood past the ceiling
@@ -210,6 +223,8 @@ TEST_F(SavedRecord, OutOfRangeValuesAreRepairedLoggedAndTheOriginalKeptAside) {
         EXPECT_EQ(p.missionValue, 0);
         EXPECT_EQ(p.millCount, PlayerData::MaxMillCount);
         EXPECT_EQ(p.incomeCount, 0);
+        EXPECT_EQ(p.timePlayed, 0);
+        EXPECT_EQ(p.moneyEarned, 0);
         const auto& resources = *p.resourcesData.Entries();
         EXPECT_EQ(resources.size(), 3u);
         EXPECT_EQ(resources.at(EResourceType::Money).Res(), 0);
@@ -231,7 +246,7 @@ TEST_F(SavedRecord, OutOfRangeValuesAreRepairedLoggedAndTheOriginalKeptAside) {
     for (const std::string& line : capture.Texts(engine::LogLevel::Warning)) {
         repairLines += line.rfind("Saved progress repaired: ", 0) == 0 ? 1 : 0;
     }
-    EXPECT_EQ(repairLines, 14) << "one line per repair";
+    EXPECT_EQ(repairLines, 16) << "one line per repair";
     ASSERT_EQ(KeysStartingWith("saveKey.repaired."), 1);
     for (const std::string& key : Store().Keys()) {
         if (key.rfind("saveKey.repaired.", 0) == 0) {
@@ -359,14 +374,14 @@ TEST_F(SavedRecord, EverySavedNumberIsBoundedByTheContent) {
 }
 
 TEST_F(SavedRecord, ARecordOfANewerBuildIsKeptAsideNotMisread) {
-    raw::PlayerV2 newer;
+    raw::PlayerV3 newer;
     newer.missionIndex = 4;
     newer.addedLater = 99;
     Store().SetString("saveKey", engine::ToBase64Record(newer));
     engine::LogCapture capture;
     EXPECT_FALSE(LoadStored());
     EXPECT_EQ(KeysStartingWith("saveKey.damaged."), 1);
-    EXPECT_TRUE(capture.Contains("PlayerData version 2, this build reads up to version 1"));
+    EXPECT_TRUE(capture.Contains("PlayerData version 3, this build reads up to version 2"));
 }
 
 } // namespace
