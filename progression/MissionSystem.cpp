@@ -345,12 +345,17 @@ void MissionSystem::ShowRewardWindow() {
         window->SetActive(true);
     }
 
-    screen->DimMap(true, WindowScaleDuration);
     engine::TweenService& tweens = engine::Tweens();
     auto sequence = tweens.Sequence();
     if (engine::GameObject* banner = screen->MissionTitle().window.Get()) {
         sequence.Append(tweens.Scale(banner->transform(), 0, WindowScaleDuration));
     }
+    // The map darkens as the window grows: the new building stays in full view until then.
+    sequence.AppendCallback([self = engine::Ref<MissionSystem>(this)] {
+        if (MissionSystem* live = self.Get()) {
+            live->screen->DimMap(true, WindowScaleDuration);
+        }
+    });
     if (window != nullptr) {
         sequence.Append(tweens.Scale(window->transform(), 1, WindowScaleDuration));
         sequence.AppendCallback([] { engine::PlaySound("window.open"); });
