@@ -54,6 +54,7 @@ private:
     // The transform's position read back right after: under a parent it can
     // be an ulp off `placed`, which is no move by code.
     Vec3 shown{0};
+    bool still = false; // the last crowd step it took part in left it where it was
 };
 
 } // namespace engine

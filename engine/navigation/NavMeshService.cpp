@@ -9,6 +9,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/RestingAgents.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/KinematicBody.h"
@@ -767,6 +768,7 @@ void NavMeshService::Place(NavMeshAgent& a) {
         return;
     }
     impl->settled = false;
+    a.still = false;
     a.transform().SetPosition(at);
     a.placed = at;
     a.shown = a.transform().position();
@@ -844,6 +846,8 @@ void NavMeshService::FrameStep() {
     }
     const float dt = Time::deltaTime();
     bool allAtRest = true;
+    std::vector<CrowdMember> members;
+    members.reserve(agents.size());
     for (NavMeshAgent* a : agents) {
         if (a->crowdIndex >= 0 && glm::distance(a->transform().position(), a->placed) > 1e-3f) {
             Unplace(*a); // moved by code: start again from there
@@ -853,9 +857,12 @@ void NavMeshService::FrameStep() {
             const dtCrowdAgent& ag = *impl->crowd->getAgent(a->crowdIndex);
             const bool atRest = (!a->pathSet || a->arrived) && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
                                 dtVlenSqr(ag.vel) == 0 && dtVlenSqr(ag.dvel) == 0;
-            allAtRest = allAtRest && atRest && a->transform().position() == a->shown;
+            const bool unmoved = a->transform().position() == a->shown;
+            allAtRest = allAtRest && atRest && unmoved;
             const dtCrowdAgentParams params = ParamsOf(*a, atRest);
             impl->crowd->updateAgentParameters(a->crowdIndex, &params);
+            members.push_back({V(ag.npos), params.radius, params.maxSpeed,
+                               atRest && unmoved && a->still && ag.state == DT_CROWDAGENT_STATE_WALKING});
         }
     }
     if (dt <= 0) {
@@ -870,10 +877,27 @@ void NavMeshService::FrameStep() {
         }
         return;
     }
+    // Agents at rest that no one comes near sit the step out (the crowd
+    // steps only walking agents), as the whole crowd does once settled.
+    const std::vector<bool> leftOut = RestingOutOfReach(members, dt);
+    auto forLeftOut = [&](auto&& f) {
+        size_t k = 0;
+        for (NavMeshAgent* a : agents) {
+            if (a->crowdIndex >= 0 && leftOut[k++]) {
+                f(*impl->crowd->getEditableAgent(a->crowdIndex));
+            }
+        }
+    };
+    forLeftOut([&](dtCrowdAgent& ag) {
+        ag.state = DT_CROWDAGENT_STATE_INVALID;
+        ag.targetReplanTime += dt;
+    });
     impl->crowd->update(dt, nullptr);
+    forLeftOut([](dtCrowdAgent& ag) { ag.state = DT_CROWDAGENT_STATE_WALKING; });
     impl->settled = allAtRest;
+    size_t k = 0;
     for (NavMeshAgent* a : agents) {
-        if (a->crowdIndex < 0) {
+        if (a->crowdIndex < 0 || leftOut[k++]) {
             continue;
         }
         dtCrowdAgent& ag = *impl->crowd->getEditableAgent(a->crowdIndex);
@@ -887,7 +911,8 @@ void NavMeshService::FrameStep() {
             Halt(ag);
         }
         const Vec3 pos = V(ag.npos);
-        impl->settled = impl->settled && pos == a->placed;
+        a->still = pos == a->placed;
+        impl->settled = impl->settled && a->still;
         a->currentVelocity = a->arrived ? Vec3(0) : V(ag.vel);
         Transform& t = a->transform();
         t.SetPosition(pos);
