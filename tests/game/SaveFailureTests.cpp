@@ -52,6 +52,8 @@ TEST_F(SaveFailure, PlayGoesOnThePlayerIsToldOnceAndTheNextGoodSaveKeepsEverythi
         engine::World world;
         LoadMainScene(world);
         Run(world, 1);
+        // On the disk before the disk fills.
+        engine::PreferenceStore::Current().Flush();
         const std::string before = engine::PreferenceStore::Current().GetString("saveKey");
         {
             ScopedStorageFault full(StorageFault::DiskFull);
