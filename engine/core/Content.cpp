@@ -1,6 +1,7 @@
 #include "engine/core/Content.h"
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/PlainJson.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -115,6 +116,11 @@ json Content::ReadJsonFile(const std::filesystem::path& file) const {
     std::ostringstream whole;
     whole << in.rdbuf();
     const std::string text = std::move(whole).str();
+    // The content's plain JSON is read quickly; anything else (and every
+    // fault, with its message) is nlohmann's.
+    if (std::optional<json> quick = ReadPlainJson(text, kMaxJsonDepth)) {
+        return std::move(*quick);
+    }
     // Refused while the tree is built, so nothing later walks a tree deep
     // enough to exhaust the stack.
     try {

@@ -1,0 +1,290 @@
+#include "engine/core/PlainJson.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+// Thrown to decline; caught once at the top.
+struct Decline {};
+
+class Reader {
+public:
+    Reader(std::string_view text, int maxDepth)
+        : at(text.data()), end(text.data() + text.size()), most(maxDepth) {}
+
+    json Document() {
+        SkipSpace();
+        json value = Value(0);
+        SkipSpace();
+        if (at != end) {
+            throw Decline{};
+        }
+        return value;
+    }
+
+private:
+    void SkipSpace() {
+        while (at != end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t')) {
+            ++at;
+        }
+    }
+
+    char Peek() const {
+        if (at == end) {
+            throw Decline{};
+        }
+        return *at;
+    }
+
+    void Expect(std::string_view word) {
+        if (static_cast<size_t>(end - at) < word.size() || std::memcmp(at, word.data(), word.size()) != 0) {
+            throw Decline{};
+        }
+        at += word.size();
+    }
+
+    json Value(int depth) {
+        switch (Peek()) {
+        case '{':
+            return Object(depth + 1);
+        case '[':
+            return Array(depth + 1);
+        case '"':
+            return json(String());
+        case 't':
+            Expect("true");
+            return json(true);
+        case 'f':
+            Expect("false");
+            return json(false);
+        case 'n':
+            Expect("null");
+            return json(nullptr);
+        default:
+            return Number();
+        }
+    }
+
+    json Object(int depth) {
+        if (depth > most) {
+            throw Decline{};
+        }
+        ++at; // '{'
+        json value(json::value_t::object);
+        auto& members = value.get_ref<json::object_t&>();
+        SkipSpace();
+        if (Peek() == '}') {
+            ++at;
+            return value;
+        }
+        for (;;) {
+            SkipSpace();
+            if (Peek() != '"') {
+                throw Decline{};
+            }
+            std::string key = String();
+            SkipSpace();
+            if (Peek() != ':') {
+                throw Decline{};
+            }
+            ++at;
+            SkipSpace();
+            // The last of repeated keys, as nlohmann's tree builder keeps.
+            members.insert_or_assign(std::move(key), Value(depth));
+            SkipSpace();
+            const char next = Peek();
+            ++at;
+            if (next == '}') {
+                return value;
+            }
+            if (next != ',') {
+                throw Decline{};
+            }
+        }
+    }
+
+    json Array(int depth) {
+        if (depth > most) {
+            throw Decline{};
+        }
+        ++at; // '['
+        json value(json::value_t::array);
+        auto& items = value.get_ref<json::array_t&>();
+        SkipSpace();
+        if (Peek() == ']') {
+            ++at;
+            return value;
+        }
+        for (;;) {
+            SkipSpace();
+            items.push_back(Value(depth));
+            SkipSpace();
+            const char next = Peek();
+            ++at;
+            if (next == ']') {
+                return value;
+            }
+            if (next != ',') {
+                throw Decline{};
+            }
+        }
+    }
+
+    std::string String() {
+        ++at; // '"'
+        std::string text;
+        for (;;) {
+            const char* run = at;
+            while (at != end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20 &&
+                   static_cast<unsigned char>(*at) < 0x80) {
+                ++at;
+            }
+            text.append(run, at);
+            const char c = Peek();
+            ++at;
+            if (c == '"') {
+                return text;
+            }
+            if (c != '\\') {
+                throw Decline{}; // a control character or a byte past ASCII
+            }
+            switch (Peek()) {
+            case '"':
+                text += '"';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            case '/':
+                text += '/';
+                break;
+            case 'b':
+                text += '\b';
+                break;
+            case 'f':
+                text += '\f';
+                break;
+            case 'n':
+                text += '\n';
+                break;
+            case 'r':
+                text += '\r';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            default:
+                throw Decline{}; // \u and anything else
+            }
+            ++at;
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // JSON's grammar exactly; the value as nlohmann reads it (strtoll,
+    // strtoull, strtod on the same text).
+    json Number() {
+        const char* start = at;
+        const bool negative = at != end && *at == '-';
+        if (negative) {
+            ++at;
+        }
+        if (at == end || !Digit(*at)) {
+            throw Decline{};
+        }
+        if (*at == '0') {
+            ++at;
+        } else {
+            while (at != end && Digit(*at)) {
+                ++at;
+            }
+        }
+        bool whole = true;
+        if (at != end && *at == '.') {
+            whole = false;
+            ++at;
+            if (at == end || !Digit(*at)) {
+                throw Decline{};
+            }
+            while (at != end && Digit(*at)) {
+                ++at;
+            }
+        }
+        if (at != end && (*at == 'e' || *at == 'E')) {
+            whole = false;
+            ++at;
+            if (at != end && (*at == '+' || *at == '-')) {
+                ++at;
+            }
+            if (at == end || !Digit(*at)) {
+                throw Decline{};
+            }
+            while (at != end && Digit(*at)) {
+                ++at;
+            }
+        }
+        const size_t length = static_cast<size_t>(at - start);
+        char token[64];
+        if (length >= sizeof token) {
+            throw Decline{};
+        }
+        std::memcpy(token, start, length);
+        token[length] = '\0';
+        const size_t digits = length - (negative ? 1 : 0);
+        if (whole && digits <= 18) {
+            // No overflow possible: the same value strtoll/strtoull give.
+            uint64_t magnitude = 0;
+            for (const char* p = token + (negative ? 1 : 0); *p != '\0'; ++p) {
+                magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+            }
+            return negative ? json(-static_cast<int64_t>(magnitude)) : json(magnitude);
+        }
+        if (whole) {
+            char* stop = nullptr;
+            errno = 0;
+            if (negative) {
+                const long long v = std::strtoll(token, &stop, 10);
+                if (errno == 0) {
+                    return json(static_cast<int64_t>(v));
+                }
+            } else {
+                const unsigned long long v = std::strtoull(token, &stop, 10);
+                if (errno == 0) {
+                    return json(static_cast<uint64_t>(v));
+                }
+            }
+        }
+        char* stop = nullptr;
+        const double v = std::strtod(token, &stop);
+        // Short of the token's end: a locale whose decimal point is not '.'
+        // (nlohmann translates the point; this reader does not).
+        if (stop != token + length || !std::isfinite(v)) {
+            throw Decline{}; // nlohmann refuses an infinite number, with its own words
+        }
+        return json(v);
+    }
+
+    const char* at;
+    const char* end;
+    int most;
+};
+
+} // namespace
+
+std::optional<nlohmann::json> ReadPlainJson(std::string_view text, int maxDepth) {
+    try {
+        return Reader(text, maxDepth).Document();
+    } catch (const Decline&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace engine
