@@ -66,9 +66,9 @@ autoplay options (also --seed, --data-dir, --dt, --log):
   --record FILE       write the bot's input as a script for --input
   --strategy S        how the bot spends money: invest (default: spare money buys
                       helpers and upgrades), missions (only what missions ask), or
-                      both (each from a fresh save in its own folder under --data-dir,
-                      reports under --report DIR/NAME, side by side in
-                      DIR/strategies.html)
+                      both (each from the save in its own folder D/NAME under
+                      --data-dir D, its report in DIR/NAME under --report DIR, both
+                      side by side in DIR/strategies.html)
 )";
 }
 
