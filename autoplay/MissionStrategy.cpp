@@ -324,10 +324,11 @@ Task MissionStrategy::Gather(const Sight& s, EResourceType resource, int wanted,
         return Waiting(Activity::Waiting, ""); // ready to pay
     }
     // Full hands: pay what is held, unless the other resource (helpers bring
-    // it too) takes most of them and the exchanger is at hand to sell it.
+    // it too) takes most of them and the exchanger is at hand to sell it, or
+    // so much that the walk would pay in only a few pieces.
     const bool mostlyOther = (s.load - held) * 2 > s.capacity;
-    if (room <= 0 && held > 0 &&
-        !(mostlyOther && s.exchanger && std::abs(s.exchanger->position.y - s.player.y) <= OtherLevel)) {
+    const bool exchangerHere = s.exchanger && std::abs(s.exchanger->position.y - s.player.y) <= OtherLevel;
+    if (room <= 0 && held > 0 && !(mostlyOther && exchangerHere) && !(held * 4 < s.capacity && s.exchanger)) {
         return Waiting(Activity::Waiting, ""); // ready to pay
     }
     if (room <= 0) {
