@@ -163,6 +163,147 @@ private:
     CpuTimes cpuStart;
 };
 
+// The frames of one open window: its events, the tick, the draw, the
+// pictures asked for and the swap.
+class WindowLoop {
+public:
+    WindowLoop(engine::World& w, const DesktopOptions& o, SdlSession& s, FrameStep& f,
+               engine::AudioService& a)
+        : world(w), options(o), sdl(s), step(f), audio(a), devices(w.input()) {
+        Resize();
+        step.SetRenderScale(options.renderScale);
+    }
+
+    // 1 when a picture could not be written, else 0 once the window closes or the last frame is done.
+    int Run() {
+        double last = clock.Seconds();
+        for (;;) {
+            const double frameStart = clock.Seconds();
+            const bool exposed = PollEvents();
+            if (devices.quitRequested()) {
+                return 0;
+            }
+            if (world.paused()) {
+                WaitInBackground(exposed);
+                last = clock.Seconds();
+                continue;
+            }
+            devices.Frame();
+            if (options.beforeFrame) {
+                options.beforeFrame(world, world.time().unscaledTime);
+            }
+            const double now = clock.Seconds();
+            const float dt = options.fixedStep > 0 ? options.fixedStep : FrameStep::ClampedDelta(now - last);
+            last = now;
+            const double t0 = clock.Seconds();
+            if (!step.Tick(dt)) {
+                return 0;
+            }
+            const double t1 = clock.Seconds();
+            step.Draw();
+            ++frame;
+            const bool lastFrame = options.frames > 0 && frame >= options.frames;
+            if (!WritePictures(lastFrame)) {
+                return 1;
+            }
+            SDL_GL_SwapWindow(sdl.window);
+            profile.Add(frame, t1 - t0, clock.Seconds() - t1, clock.Seconds() - frameStart, step.drawCalls());
+            if (lastFrame) {
+                return 0;
+            }
+        }
+    }
+
+    const Profile& profileOfRun() const { return profile; }
+    bool screenshotSaved() const { return saved; }
+
+private:
+    void Resize() {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(sdl.window, &ww, &wh);
+        SDL_GL_GetDrawableSize(sdl.window, &pw, &ph);
+        devices.SetViewport(ww, wh, pw, ph);
+        step.Resize(pw, ph);
+    }
+
+    // Every waiting event; true when the window was uncovered.
+    bool PollEvents() {
+        // A scripted run or a picture steps its fixed frames whatever the window manager does.
+        const bool pausable = options.fixedStep <= 0;
+        bool exposed = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+                Resize();
+            } else if (e.type == SDL_WINDOWEVENT && pausable && presence.Handle(e.window)) {
+                world.SetInBackground(presence.InBackground());
+                if (presence.InBackground()) {
+                    devices.LetGo();
+                }
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                exposed = true;
+            } else if ((e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED) &&
+                       e.adevice.iscapture == 0 && (!audio.HasDevice() || audio.DeviceLost())) {
+                // The card was unplugged or replaced (or one came at last): the default one now.
+                audio.ReopenDevice(std::make_unique<SdlAudioDevice>());
+            } else {
+                devices.Handle(e);
+            }
+        }
+        return exposed;
+    }
+
+    // Nothing steps until the window is back (the clock starts afresh then);
+    // a window uncovered meanwhile shows the frame it had.
+    void WaitInBackground(bool exposed) {
+        if (exposed) {
+            step.Draw();
+            SDL_GL_SwapWindow(sdl.window);
+        }
+        SDL_WaitEventTimeout(nullptr, 100);
+    }
+
+    // The pictures of this frame, and the screenshot on the last one; false when one cannot be written.
+    bool WritePictures(bool lastFrame) {
+        const glm::vec2 screen = world.screenSize();
+        auto write = [&](const std::string& path) {
+            int pw = static_cast<int>(screen.x), ph = static_cast<int>(screen.y);
+            if (!WritePng(path, pw, ph, ReadPixels(pw, ph))) {
+                std::fprintf(stderr, "millstead: cannot write the screenshot %s\n", path.c_str());
+                return false;
+            }
+            return true;
+        };
+        if (options.picturesOfFrame) {
+            for (const std::string& path : options.picturesOfFrame(world)) {
+                if (!write(path)) {
+                    return false;
+                }
+            }
+        }
+        if (lastFrame && options.screenshotPath) {
+            if (!write(*options.screenshotPath)) {
+                return false;
+            }
+            saved = true;
+        }
+        return true;
+    }
+
+    engine::World& world;
+    const DesktopOptions& options;
+    SdlSession& sdl;
+    FrameStep& step;
+    engine::AudioService& audio;
+    InputDevices devices;
+    WindowPresence presence;
+    Clock clock;
+    Profile profile;
+    int frame = 0;
+    bool saved = false;
+};
+
 } // namespace
 
 bool DisplayAvailable() {
@@ -195,120 +336,25 @@ int RunDesktop(engine::World& world, const DesktopOptions& options) {
         std::fprintf(stderr, "millstead: renderer: %s\n", e.what());
         return 1;
     }
-    InputDevices devices(world.input());
     // Sound is optional too: without a device the game runs on silent.
     auto& audio = world.GetService<engine::AudioService>();
+    WindowLoop loop(world, options, sdl, *step, audio);
     audio.AttachDevice(std::make_unique<SdlAudioDevice>());
     struct AudioDetach {
         engine::AudioService& audio;
         ~AudioDetach() { audio.DetachDevice(); }
     } audioDetach{audio};
-
-    auto resize = [&] {
-        int ww = 0, wh = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(sdl.window, &ww, &wh);
-        SDL_GL_GetDrawableSize(sdl.window, &pw, &ph);
-        devices.SetViewport(ww, wh, pw, ph);
-        step->Resize(pw, ph);
-    };
-    resize();
-    step->SetRenderScale(options.renderScale);
-
-    Clock clock;
-    double last = clock.Seconds();
-    Profile profile;
-    int frame = 0;
-    bool saved = false;
-    WindowPresence presence;
-    // A scripted run or a picture steps its fixed frames whatever the window manager does.
-    const bool pausable = options.fixedStep <= 0;
-    for (;;) {
-        double frameStart = clock.Seconds();
-        SDL_Event e;
-        bool exposed = false;
-        while (SDL_PollEvent(&e) != 0) {
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-                resize();
-            } else if (e.type == SDL_WINDOWEVENT && pausable && presence.Handle(e.window)) {
-                world.SetInBackground(presence.InBackground());
-                if (presence.InBackground()) {
-                    devices.LetGo();
-                }
-            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                exposed = true;
-            } else if ((e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED) &&
-                       e.adevice.iscapture == 0 && (!audio.HasDevice() || audio.DeviceLost())) {
-                // The card was unplugged or replaced (or one came at last): the default one now.
-                audio.ReopenDevice(std::make_unique<SdlAudioDevice>());
-            } else {
-                devices.Handle(e);
-            }
-        }
-        if (devices.quitRequested()) {
-            break;
-        }
-        if (world.paused()) {
-            // Nothing steps until the window is back (the clock starts afresh
-            // then); a window uncovered meanwhile shows the frame it had.
-            if (exposed) {
-                step->Draw();
-                SDL_GL_SwapWindow(sdl.window);
-            }
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = clock.Seconds();
-            continue;
-        }
-        devices.Frame();
-        if (options.beforeFrame) {
-            options.beforeFrame(world, world.time().unscaledTime);
-        }
-        double now = clock.Seconds();
-        float dt = options.fixedStep > 0 ? options.fixedStep : FrameStep::ClampedDelta(now - last);
-        last = now;
-        double t0 = clock.Seconds();
-        if (!step->Tick(dt)) {
-            break;
-        }
-        double t1 = clock.Seconds();
-        step->Draw();
-        ++frame;
-        bool lastFrame = options.frames > 0 && frame >= options.frames;
-        const glm::vec2 screen = world.screenSize();
-        auto writePicture = [&](const std::string& path) {
-            int pw = static_cast<int>(screen.x), ph = static_cast<int>(screen.y);
-            if (!WritePng(path, pw, ph, ReadPixels(pw, ph))) {
-                std::fprintf(stderr, "millstead: cannot write the screenshot %s\n", path.c_str());
-                return false;
-            }
-            return true;
-        };
-        if (options.picturesOfFrame) {
-            for (const std::string& path : options.picturesOfFrame(world)) {
-                if (!writePicture(path)) {
-                    return 1;
-                }
-            }
-        }
-        if (lastFrame && options.screenshotPath) {
-            if (!writePicture(*options.screenshotPath)) {
-                return 1;
-            }
-            saved = true;
-        }
-        SDL_GL_SwapWindow(sdl.window);
-        profile.Add(frame, t1 - t0, clock.Seconds() - t1, clock.Seconds() - frameStart, step->drawCalls());
-        if (lastFrame) {
-            break;
-        }
+    if (loop.Run() != 0) {
+        return 1;
     }
     if (options.profile) {
-        profile.Print(world.screenSize());
+        loop.profileOfRun().Print(world.screenSize());
     }
-    if (options.screenshotPath && !saved) {
+    if (options.screenshotPath && !loop.screenshotSaved()) {
         std::fprintf(stderr, "millstead: the window closed before the screenshot frame\n");
+        return 1;
     }
-    return options.screenshotPath && !saved ? 1 : 0;
+    return 0;
 }
 
 } // namespace render
