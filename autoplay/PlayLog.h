@@ -93,6 +93,14 @@ public:
     const PlayTotals& Totals() const { return totals; }
 
 private:
+    // What changed since the last look: time by activity, distance, money, what was mined, round trips.
+    void Account(const Sight& s, Activity lastActivity, const std::string& waitReason,
+                 MissionRecord* current);
+    // The saved mission index moved: the current mission ends and the next one's record begins.
+    void NextMission(int index, const MissionSystem& system, double time, MissionRecord* current);
+    // One row per simulated second.
+    void AddTimelineRow(const Sight& s, int index, const Corvel::Bootstrap& bootstrap);
+
     std::vector<MissionRecord> missions;
     std::vector<TimelineRow> timeline;
     PlayTotals totals;
