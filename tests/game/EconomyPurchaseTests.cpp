@@ -128,6 +128,21 @@ TEST_F(Purchase, WaterMillUpgradesCostMoreEachLevelRaiseOutputAndStopAtTheTop) {
     EXPECT_EQ(Player().upgradeData.GetMillLevel(EObjectType::WaterMill1), 5);
 }
 
+// A helper pad says what its helper will mine, so a player can tell whether it helps.
+TEST_F(Purchase, EveryHelperPadSaysWhatItsHelperMines) {
+    engine::World world;
+    StartWith(world, [](PlayerData&) {});
+    ASSERT_EQ(Game().incomeComponents.size(), 7u);
+    for (const auto& ref : Game().incomeComponents) {
+        const IncomeComponent& house = *ref;
+        const engine::Transform* label = house.BuyHelper->ZoneFiller->transform().Find("Subtitle");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->gameObject().GetComponent<engine::Text>()->text,
+                  house.Helper->ResourceType() == EResourceType::Stone ? "mines stone" : "mines wood")
+            << EnumName(house.ObjectType);
+    }
+}
+
 TEST_F(Purchase, HelperIsBoughtAtExactlyItsPriceSavedAndRegisteredOnceAfterARestart) {
     engine::World world;
     StartWith(world, [](PlayerData& data) {
