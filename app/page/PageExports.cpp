@@ -81,6 +81,14 @@ int ClosedCode() {
     return failed ? 1 : -1;
 }
 
+// The game threw and is gone: the reason on stderr, the page's exit code 1.
+int Stopped(const std::exception& e) {
+    std::cerr << "millstead: " << e.what() << "\n";
+    game.platform.reset();
+    game.session.reset();
+    return 1;
+}
+
 } // namespace
 
 // 0 when the game runs; else the exit code the desktop would give (1 failure, 2 bad
@@ -103,10 +111,7 @@ int millstead_start(int widthPx, int heightPx, float /*devicePixelRatio*/) {
         game.session.reset();
         return 3;
     } catch (const std::exception& e) {
-        std::cerr << "millstead: " << e.what() << "\n";
-        game.platform.reset();
-        game.session.reset();
-        return 1;
+        return Stopped(e);
     }
 }
 
@@ -126,10 +131,7 @@ MILLSTEAD_EXPORT("millstead_frame") int millstead_frame(double dtSeconds) {
         }
         return 0;
     } catch (const std::exception& e) {
-        std::cerr << "millstead: " << e.what() << "\n";
-        game.platform.reset();
-        game.session.reset();
-        return 1;
+        return Stopped(e);
     }
 }
 
