@@ -32,7 +32,7 @@ void CallbackList::Remove(const Component* c, uint64_t key) {
                                [](const Entry& x, uint64_t k) { return x.key < k; });
     for (; it != entries.end() && it->key == key; ++it) {
         if (it->component == c) {
-            if (depth > 0) {
+            if (depth > 0 || holds > 0) {
                 it->component = nullptr;
                 holes = true;
             } else {

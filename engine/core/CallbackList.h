@@ -22,6 +22,14 @@ public:
     // still meets it when its place comes after the one being visited.
     void Restore(Component* c, uint64_t key);
     void Remove(const Component* c, uint64_t key);
+    // While held, removals leave holes that go in one sweep when the last
+    // hold ends: a subtree of thousands of components leaves in linear time.
+    void HoldRemovals() { ++holds; }
+    void ReleaseRemovals() {
+        if (--holds == 0 && depth == 0) {
+            Settle();
+        }
+    }
     template <class F> void Run(F&& f) {
         ++depth;
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -47,6 +55,7 @@ private:
     std::vector<Entry> entries;
     std::vector<Entry> pending;
     int depth = 0;
+    int holds = 0;
     size_t cursor = 0; // the entry a pass is visiting
     bool holes = false;
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -115,26 +117,31 @@ private:
             throw Decline{};
         }
         ++at; // '['
-        json value(json::value_t::array);
-        auto& items = value.get_ref<json::array_t&>();
         SkipSpace();
         if (Peek() == ']') {
             ++at;
-            return value;
+            return json(json::value_t::array);
         }
+        // The items wait on a stack shared by every array, so each array is
+        // made once at its size (most are three numbers).
+        const size_t base = pending.size();
         for (;;) {
             SkipSpace();
-            items.push_back(Value(depth));
+            pending.push_back(Value(depth));
             SkipSpace();
             const char next = Peek();
             ++at;
             if (next == ']') {
-                return value;
+                break;
             }
             if (next != ',') {
                 throw Decline{};
             }
         }
+        json value(json::array_t(std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(base)),
+                                 std::make_move_iterator(pending.end())));
+        pending.resize(base);
+        return value;
     }
 
     std::string String() {
@@ -275,6 +282,7 @@ private:
     const char* at;
     const char* end;
     int most;
+    std::vector<json> pending; // items of the arrays being read
 };
 
 } // namespace

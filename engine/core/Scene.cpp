@@ -385,10 +385,31 @@ void Scene::FlushDestroyed() {
     }
 }
 
+// The callback lists sweep out what a subtree's end removed once, at the end.
+class Scene::RemovalHold {
+public:
+    explicit RemovalHold(Scene& s) : scene(s) {
+        for (CallbackList* list : {&scene.starts, &scene.updates, &scene.lateUpdates, &scene.fixedUpdates}) {
+            list->HoldRemovals();
+        }
+    }
+    ~RemovalHold() {
+        for (CallbackList* list : {&scene.starts, &scene.updates, &scene.lateUpdates, &scene.fixedUpdates}) {
+            list->ReleaseRemovals();
+        }
+    }
+    RemovalHold(const RemovalHold&) = delete;
+    RemovalHold& operator=(const RemovalHold&) = delete;
+
+private:
+    Scene& scene;
+};
+
 void Scene::DestroyImmediate(GameObject& object) {
     if (!object.Alive()) {
         return;
     }
+    const RemovalHold hold(*this);
     Ref<GameObject> root(&object);
     if (isLive) {
         std::vector<Ref<GameObject>> subtree;

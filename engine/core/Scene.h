@@ -193,6 +193,7 @@ private:
     std::vector<GameObject*> moved;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
+    class RemovalHold;
     CallbackList starts, updates, lateUpdates, fixedUpdates;
     std::vector<Ref<GameObject>> pendingDestroy;
     std::vector<Ref<Component>> pendingWake;
