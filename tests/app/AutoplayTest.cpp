@@ -293,7 +293,7 @@ TEST_F(AutoplayTest, BothStrategiesFinishTheChainWithinItsBoundsAndInvestingIsFa
             EXPECT_FALSE(mission["idleFlag"].get<bool>()) << mission.dump();
         }
     }
-    EXPECT_LT(times["invest"], times["missions"] * 0.9);
+    EXPECT_LT(times["invest"], times["missions"] - 60) << "the investor is not a minute faster";
 
     // Side by side: the totals of both runs, and a link to each run's own report.
     const nlohmann::json side = nlohmann::json::parse(Read(dir / "report" / "strategies.json"));
