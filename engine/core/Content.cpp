@@ -265,12 +265,12 @@ const Asset* Content::FindAsset(std::string_view id) {
 namespace {
 
 // A text field of an object, or the fallback when the node leaves it out.
-std::string ReadText(const json& node, const char* key, const std::string& fallback, ReadContext& ctx) {
+std::string ReadText(const json& node, std::string_view key, const std::string& fallback, ReadContext& ctx) {
     auto it = node.find(key);
     if (it == node.end()) {
         return fallback;
     }
-    ReadContext::Step step(ctx, key);
+    ReadContext::Step step(ctx, std::string(key));
     std::string v;
     FieldCodec<std::string>::Read(v, *it, ctx);
     return v;
@@ -278,10 +278,10 @@ std::string ReadText(const json& node, const char* key, const std::string& fallb
 
 // Reads the node's `key`, when given, on its own: while validating, a broken
 // field is listed and the rest of the object is still read.
-template <class F> void ReadOptional(const json& node, const char* key, ReadContext& ctx, F&& read) {
+template <class F> void ReadOptional(const json& node, std::string_view key, ReadContext& ctx, F&& read) {
     ctx.Attempt([&] {
         if (auto it = node.find(key); it != node.end()) {
-            ReadContext::Step step(ctx, key);
+            ReadContext::Step step(ctx, std::string(key));
             read(*it);
         }
     });
