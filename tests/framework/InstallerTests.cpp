@@ -118,6 +118,11 @@ TEST_F(PersistenceTest, FirstLaunchWritesOnlyAtTheFirstSaveAndReloadsEqual) {
     next.Tick(1.0f / 60);
     ASSERT_NE(b->PlayerData(), nullptr);
     EXPECT_EQ(*b->PlayerData(), first);
+    // Each load is a record of its own, read from the store.
+    Corvel::PlayerData* loaded = b->gameObject().GetComponent<Corvel::PlayerDataInstaller>()->Load();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, b->PlayerData());
+    EXPECT_EQ(*loaded, first);
 }
 
 TEST_F(PersistenceTest, DamagedSaveIsKeptAsideAndAFreshRecordUsed) {
