@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxQueries.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/KinematicBody.h"
@@ -265,6 +266,12 @@ struct PhysicsWorld::Impl {
         MarkChanged(p);
         p.object.setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
         world.updateSingleAabb(&p.object);
+    }
+
+    // A box proxy as placed in the collision world.
+    static BoxPlacement PlacementOf(const Proxy& p) {
+        const auto& box = static_cast<const btBoxShape&>(*p.shape);
+        return {p.position, p.rotation, FromBt(box.getHalfExtentsWithMargin()), box.getMargin()};
     }
 
     std::vector<Proxy*> Candidates(const btVector3& lo, const btVector3& hi) {
@@ -583,9 +590,17 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, Collider** buf
             (!hitTriggers && p->collider->isTrigger)) {
             continue;
         }
-        DistanceProbe probe(0);
-        impl->world.contactPairTest(&probeObject, &p->object, probe);
-        if (probe.any && probe.deepest <= 0) {
+        // Boxes (the trees and stones) are answered in closed form where that is sure.
+        const Answer quick = p->desc.kind == ShapeKind::Box
+                                 ? SphereTouchesBox(center, sphere.getRadius(), Impl::PlacementOf(*p))
+                                 : Answer::Unsure;
+        if (quick == Answer::Unsure) {
+            DistanceProbe probe(0);
+            impl->world.contactPairTest(&probeObject, &p->object, probe);
+            if (probe.any && probe.deepest <= 0) {
+                buffer[count++] = p->collider;
+            }
+        } else if (quick == Answer::Yes) {
             buffer[count++] = p->collider;
         }
     }
