@@ -242,9 +242,25 @@ glm::mat4 PlanarShadowMatrix(glm::vec3 l, float g) {
     return m;
 }
 
+// Per frame: the instances of each group and where each group's shapes
+// start in the instance buffer. Kept between frames for their capacity.
+struct MeshPass::Batches {
+    static constexpr size_t Kinds = static_cast<size_t>(PrimitiveKind::Count);
+    static constexpr size_t PerGroup = Kinds * 2; // by shape, then mirrored by shape
+    // Each instance with its bounding radius: opaque ones are drawn small to
+    // big, so the ground comes after what covers it.
+    std::array<std::vector<std::pair<float, Instance>>, GroupCount * PerGroup> sorted;
+    std::vector<Instance> all;
+    std::array<int, GroupCount * PerGroup> first{}, count{};
+
+    std::vector<std::pair<float, Instance>>& Of(Group group, size_t shape) {
+        return sorted[group * PerGroup + shape];
+    }
+};
+
 MeshPass::MeshPass()
     : program(MakeProgram("")), opaqueProgram(MakeProgram("#define OPAQUE 1\n")),
-      shadowProgram(MakeProgram("#define SHADOW 1\n")) {
+      shadowProgram(MakeProgram("#define SHADOW 1\n")), batches(std::make_unique<Batches>()) {
     glGenBuffers(1, &instanceVbo);
     for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
         // Corners shared by the two triangles of a face are shaded once: the
@@ -295,17 +311,19 @@ MeshPass::~MeshPass() {
     glDeleteBuffers(1, &instanceVbo);
 }
 
-void MeshPass::DrawBatches(const std::vector<int>& first, const std::vector<int>& count, bool cull) {
+void MeshPass::DrawGroup(Group group, bool cull) {
     // Big flat shapes (ground, slabs) last, so what stands on them hides
     // their pixels before any shading is done.
     constexpr PrimitiveKind Order[] = {PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder,
                                        PrimitiveKind::Cone,   PrimitiveKind::Quad,    PrimitiveKind::Box,
                                        PrimitiveKind::Plane};
-    static_assert(std::size(Order) == static_cast<size_t>(PrimitiveKind::Count));
-    for (size_t i = 0; i < first.size(); ++i) {
-        size_t k = static_cast<size_t>(Order[i % shapes.size()]);
-        size_t g = k + (i >= shapes.size() ? shapes.size() : 0);
-        if (count[g] == 0) {
+    static_assert(std::size(Order) == Batches::Kinds);
+    for (size_t i = 0; i < Batches::PerGroup; ++i) {
+        const size_t k = static_cast<size_t>(Order[i % Batches::Kinds]);
+        const bool mirrored = i >= Batches::Kinds;
+        const size_t g = group * Batches::PerGroup + k + (mirrored ? Batches::Kinds : 0);
+        const int count = batches->count[g];
+        if (count == 0) {
             continue;
         }
         // Back faces of closed shapes are always hidden: skipping them halves
@@ -313,14 +331,14 @@ void MeshPass::DrawBatches(const std::vector<int>& first, const std::vector<int>
         // other way round.
         if (cull && Closed(static_cast<PrimitiveKind>(k))) {
             glEnable(GL_CULL_FACE);
-            glFrontFace((g >= shapes.size()) != frontClockwise ? GL_CW : GL_CCW);
+            glFrontFace(mirrored != frontClockwise ? GL_CW : GL_CCW);
         } else {
             glDisable(GL_CULL_FACE);
         }
         Shape& s = shapes[k];
         glBindVertexArray(s.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        size_t base = static_cast<size_t>(first[g]) * sizeof(Instance);
+        size_t base = static_cast<size_t>(batches->first[g]) * sizeof(Instance);
         for (int c = 0; c < 4; ++c) {
             glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(base + sizeof(glm::vec4) * c));
@@ -329,36 +347,26 @@ void MeshPass::DrawBatches(const std::vector<int>& first, const std::vector<int>
             glVertexAttribPointer(6 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(base + sizeof(glm::mat4) + sizeof(glm::vec4) * c));
         }
-        glDrawElementsInstanced(GL_TRIANGLES, s.vertexCount, GL_UNSIGNED_SHORT, nullptr, count[g]);
+        glDrawElementsInstanced(GL_TRIANGLES, s.vertexCount, GL_UNSIGNED_SHORT, nullptr, count);
         ++calls;
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
 }
 
-void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera,
-                    const engine::SceneSettings& look) {
-    calls = 0;
-    const size_t kinds = shapes.size();
-    glm::vec3 sunDir = glm::normalize(Vec(look.sunDirection));
-    // Lifted a little, so shadows also fall across paths and pads lying on the ground.
-    const float shadowPlane = GroundHeight(items) + 0.06f;
-    // Instances grouped: opaque, shadow casters, see-through; in each, by
-    // shape, then the mirrored ones by shape.
-    const size_t perPass = kinds * 2;
-    // Each instance keeps its bounding radius: opaque ones are drawn small
-    // to big, so the ground comes after what covers it.
-    // Then the opaque shapes that show a silhouette, and the silhouettes.
-    std::vector<std::vector<std::pair<float, Instance>>> groups(perPass * 5);
-    const glm::mat4 viewProj = camera.projection * camera.view;
-    const glm::mat4 shadow = PlanarShadowMatrix(sunDir, shadowPlane);
+bool MeshPass::Gather(const std::vector<MeshDraw>& items, const glm::mat4& viewProj, const Sun& sun) {
+    Batches& b = *batches;
+    for (auto& group : b.sorted) {
+        group.clear();
+    }
     // A sphere's shadow on the plane fits in a circle stretched by the slant of the light.
-    const float shadowStretch = 1.0f / std::max(-sunDir.y, 0.05f);
+    const float shadowStretch = 1.0f / std::max(-sun.direction.y, 0.05f);
     for (const MeshDraw& d : items) {
         glm::vec3 center(d.model[3]);
         float radius = BoundingRadius(d);
-        bool casts = d.castsShadow && d.color.a > 0.5f && TopOf(d) > shadowPlane + 0.04f &&
-                     InView(viewProj, glm::vec3(shadow * glm::vec4(center, 1)), radius * shadowStretch);
+        // Only what stands above the shadow plane casts (not the ground itself).
+        bool casts = d.castsShadow && d.color.a > 0.5f && TopOf(d) > sun.plane + 0.04f &&
+                     InView(viewProj, glm::vec3(sun.flatten * glm::vec4(center, 1)), radius * shadowStretch);
         bool seen = InView(viewProj, center, radius);
         if (!seen && !casts) {
             continue;
@@ -367,50 +375,49 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
         glm::mat3 normal = glm::transpose(glm::inverse(linear));
         Instance in{d.model, d.color, glm::vec4(normal[0], d.lit ? 1.0f : 0.0f), glm::vec4(normal[1], 0),
                     glm::vec4(normal[2], 0)};
-        size_t k = static_cast<size_t>(d.kind) + (glm::determinant(linear) < 0 ? kinds : 0);
+        size_t k = static_cast<size_t>(d.kind) + (glm::determinant(linear) < 0 ? Batches::Kinds : 0);
         if (seen) {
-            const size_t group = d.color.a < 0.999f ? 2 : d.silhouette ? 4 : 0;
-            groups[group * perPass + k].push_back({radius, in});
+            const Group group = d.color.a < 0.999f ? SeeThrough : d.silhouette ? SilhouetteOwners : Opaque;
+            b.Of(group, k).push_back({radius, in});
         }
-        // Only what stands above the shadow plane casts (not the ground itself).
         if (casts) {
-            groups[perPass + k].push_back({radius, in});
+            b.Of(Shadows, k).push_back({radius, in});
         }
         if (seen && d.silhouette) {
             Instance flat = in;
             flat.color = SilhouetteColor;
             flat.n0.w = 0; // unlit
-            groups[3 * perPass + k].push_back({radius, flat});
+            b.Of(Silhouettes, k).push_back({radius, flat});
         }
     }
-    for (size_t g = 0; g < perPass; ++g) {
-        std::stable_sort(groups[g].begin(), groups[g].end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < Batches::PerGroup; ++k) {
+        std::stable_sort(b.Of(Opaque, k).begin(), b.Of(Opaque, k).end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
     }
-    std::vector<Instance> all;
-    all.reserve(items.size() * 2);
-    std::vector<int> first(groups.size()), count(groups.size());
-    for (size_t g = 0; g < groups.size(); ++g) {
-        first[g] = static_cast<int>(all.size());
-        count[g] = static_cast<int>(groups[g].size());
-        for (const auto& entry : groups[g]) {
-            all.push_back(entry.second);
+    b.all.clear();
+    for (size_t g = 0; g < b.sorted.size(); ++g) {
+        b.first[g] = static_cast<int>(b.all.size());
+        b.count[g] = static_cast<int>(b.sorted[g].size());
+        for (const auto& entry : b.sorted[g]) {
+            b.all.push_back(entry.second);
         }
     }
-    if (all.empty()) {
-        return;
+    if (b.all.empty()) {
+        return false;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    if (all.size() > instanceCapacity) {
-        instanceCapacity = all.size() * 2;
+    if (b.all.size() > instanceCapacity) {
+        instanceCapacity = b.all.size() * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr,
                      GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(b.all.size() * sizeof(Instance)),
+                    b.all.data());
+    return true;
+}
 
-    // Faces wind counter-clockwise around their outward normal; a view that
-    // swaps handedness shows them clockwise.
-    frontClockwise = glm::determinant(viewProj) > 0;
+void MeshPass::SetUniforms(const glm::mat4& viewProj, const CameraView& camera,
+                           const engine::SceneSettings& look, const Sun& sun) {
     for (const GlProgram* p : {program.get(), opaqueProgram.get(), shadowProgram.get()}) {
         p->Use();
         p->Set("uViewProj", viewProj);
@@ -419,38 +426,35 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
         p->Set("uCamForward", glm::normalize(camera.forward));
     }
     shadowProgram->Set("uShadowColor", glm::vec4(0.12f, 0.16f, 0.28f, 0.32f));
-    shadowProgram->Set("uShadow", shadow);
+    shadowProgram->Set("uShadow", sun.flatten);
     for (const GlProgram* p : {program.get(), opaqueProgram.get()}) {
         p->Use();
-        p->Set("uToSun", -sunDir);
+        p->Set("uToSun", -sun.direction);
         p->Set("uSunColor", Vec(look.sunColor));
         p->Set("uAmbient", Vec(look.ambient));
         p->Set("uFogColor", Vec(look.fogColor));
     }
+}
 
-    auto slice = [&](size_t group) {
-        return std::pair{std::vector<int>(first.begin() + static_cast<long>(group * perPass),
-                                          first.begin() + static_cast<long>((group + 1) * perPass)),
-                         std::vector<int>(count.begin() + static_cast<long>(group * perPass),
-                                          count.begin() + static_cast<long>((group + 1) * perPass))};
-    };
-
+void MeshPass::DrawOpaque() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     opaqueProgram->Use();
-    auto [f0, c0] = slice(0);
-    DrawBatches(f0, c0, true);
+    DrawGroup(Opaque, true);
     // Where a silhouette's owner is itself seen, its stencil bit keeps the
     // silhouette off (one part of a character never tints another).
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, SilhouetteBit, SilhouetteBit);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    auto [f4, c4] = slice(4);
-    DrawBatches(f4, c4, true);
+    DrawGroup(SilhouetteOwners, true);
+    glDisable(GL_STENCIL_TEST);
+}
 
-    // Shadows: each ground pixel darkened once, however many casters overlap.
+void MeshPass::DrawShadows() {
+    // Each ground pixel darkened once, however many casters overlap.
+    glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_BLEND);
@@ -461,24 +465,48 @@ void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera
     shadowProgram->Use();
     // Flattened onto the ground, the faces turned to the sun cover a closed
     // shape's whole shadow and keep their winding; the others are dropped.
-    auto [f1, c1] = slice(1);
-    DrawBatches(f1, c1, true);
+    DrawGroup(Shadows, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);
+}
 
+void MeshPass::DrawSeeThrough() {
     program->Use();
     // See-through shapes show their far side too.
-    auto [f2, c2] = slice(2);
-    DrawBatches(f2, c2, false);
-    // Silhouettes only where something else, nearer, hides them.
+    DrawGroup(SeeThrough, false);
+}
+
+void MeshPass::DrawSilhouettes() {
+    // Only where something else, nearer, hides them.
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_NOTEQUAL, SilhouetteBit, SilhouetteBit);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glDepthFunc(GL_GREATER);
-    auto [f3, c3] = slice(3);
-    DrawBatches(f3, c3, true);
+    DrawGroup(Silhouettes, true);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_STENCIL_TEST);
+}
+
+void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera,
+                    const engine::SceneSettings& look) {
+    calls = 0;
+    Sun sun;
+    sun.direction = glm::normalize(Vec(look.sunDirection));
+    // Lifted a little, so shadows also fall across paths and pads lying on the ground.
+    sun.plane = GroundHeight(items) + 0.06f;
+    sun.flatten = PlanarShadowMatrix(sun.direction, sun.plane);
+    const glm::mat4 viewProj = camera.projection * camera.view;
+    if (!Gather(items, viewProj, sun)) {
+        return;
+    }
+    // Faces wind counter-clockwise around their outward normal; a view that
+    // swaps handedness shows them clockwise.
+    frontClockwise = glm::determinant(viewProj) > 0;
+    SetUniforms(viewProj, camera, look, sun);
+    DrawOpaque();
+    DrawShadows();
+    DrawSeeThrough();
+    DrawSilhouettes();
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

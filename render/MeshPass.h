@@ -72,10 +72,30 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int vertexCount = 0; // indices
     };
-    // Groups are by shape, then mirrored by shape; cull drops the back faces of closed shapes.
-    void DrawBatches(const std::vector<int>& first, const std::vector<int>& count, bool cull);
+    // What is drawn in each step of the pass; within one, by shape, then the
+    // mirrored instances by shape.
+    enum Group : size_t { Opaque, Shadows, SeeThrough, Silhouettes, SilhouetteOwners, GroupCount };
+    struct Batches;
+    struct Sun {
+        glm::vec3 direction{0, -1, 0};
+        float plane = 0; // the height shadows land at
+        glm::mat4 flatten{1};
+    };
+
+    // Sorts the items in view (or whose shadow is) into the groups and puts
+    // their instances in the instance buffer; false when there is nothing to draw.
+    bool Gather(const std::vector<MeshDraw>& items, const glm::mat4& viewProj, const Sun& sun);
+    void SetUniforms(const glm::mat4& viewProj, const CameraView& camera, const engine::SceneSettings& look,
+                     const Sun& sun);
+    void DrawOpaque();
+    void DrawShadows();
+    void DrawSeeThrough();
+    void DrawSilhouettes();
+    // Cull drops the back faces of closed shapes.
+    void DrawGroup(Group group, bool cull);
 
     std::unique_ptr<GlProgram> program, opaqueProgram, shadowProgram;
+    std::unique_ptr<Batches> batches;
     std::array<Shape, static_cast<size_t>(PrimitiveKind::Count)> shapes;
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;
