@@ -61,9 +61,9 @@ void FrameStep::Draw() {
         ui->DrawParticles(dots, view);
         ui->DrawWorldSpace(world, view, screen);
     }
+    // The screen's own depth and stencil are left as they are: the UI tests neither.
     if (scaled) {
         target->Present(screenW, screenH);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     ui->DrawScreenSpace(world, screen);
 }

@@ -31,9 +31,10 @@ public:
     void Resize(int pixelW, int pixelH);
     // The share of the screen's width and height the 3D scene is drawn at
     // (0.25..1, default 1; the UI is always drawn at full resolution). Below
-    // 1 the scene goes through buffers of its own, which on a software
-    // rasterizer costs about what a 0.5 scale saves: a choice for screens
-    // where pixels are the bound.
+    // 1 the scene goes into a texture of its own, stretched onto the screen
+    // by one full-screen draw, which a software rasterizer pays about as much
+    // for as it saves on the scene at 0.7: a choice for screens where a GPU's
+    // pixels are the bound.
     void SetRenderScale(float scale) { sceneScale = std::clamp(scale, 0.25f, 1.0f); }
     float renderScale() const { return sceneScale; }
     // Steps the world by dt; false once the world asks to quit (draw nothing then).

@@ -10,10 +10,6 @@ MILL_GL(void, BindRenderbuffer, (GLenum target, GLuint renderbuffer), (target, r
 MILL_GL(void, BindTexture, (GLenum target, GLuint texture), (target, texture))
 MILL_GL(void, BindVertexArray, (GLuint array), (array))
 MILL_GL(void, BlendFunc, (GLenum sfactor, GLenum dfactor), (sfactor, dfactor))
-MILL_GL(void, BlitFramebuffer,
-        (GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
-         GLint dstY1, GLbitfield mask, GLenum filter),
-        (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))
 MILL_GL(void, BufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),
         (target, size, data, usage))
 MILL_GL(void, BufferSubData, (GLenum target, GLintptr offset, GLsizeiptr size, const void* data),
@@ -45,6 +41,9 @@ MILL_GL(void, EnableVertexAttribArray, (GLuint index), (index))
 MILL_GL(void, FramebufferRenderbuffer,
         (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer),
         (target, attachment, renderbuffertarget, renderbuffer))
+MILL_GL(void, FramebufferTexture2D,
+        (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level),
+        (target, attachment, textarget, texture, level))
 MILL_GL(void, FrontFace, (GLenum mode), (mode))
 MILL_GL(void, GenBuffers, (GLsizei n, GLuint* buffers), (n, buffers))
 MILL_GL(void, GenFramebuffers, (GLsizei n, GLuint* framebuffers), (n, framebuffers))

@@ -1,16 +1,20 @@
 #pragma once
 // Where the 3D scene is drawn when it is drawn at a lower resolution than
-// the screen: a colour and a depth-stencil buffer of its own, stretched onto
-// the screen afterwards (the UI is then drawn over it at full resolution).
+// the screen: a colour texture and a depth-stencil buffer of its own,
+// stretched onto the screen afterwards (the UI is then drawn over it at full
+// resolution).
 #include "render/GlTable.h"
 
 #include <glm/vec2.hpp>
+#include <memory>
 
 namespace render {
 
+class GlProgram;
+
 class SceneTarget {
 public:
-    SceneTarget() = default;
+    SceneTarget();
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
     ~SceneTarget();
@@ -24,6 +28,8 @@ public:
 
 private:
     void Release();
+    std::unique_ptr<GlProgram> stretch;
+    GLuint quad = 0; // an empty vertex array: the corners come from the vertex index
     GLuint framebuffer = 0;
     GLuint colour = 0;
     GLuint depthStencil = 0;

@@ -131,6 +131,48 @@ void UiPass::RectQuad(const Space& space, glm::vec2 min, glm::vec2 size, const Q
     batch.Quad(o, x, y, size, style, texture, texels);
 }
 
+namespace {
+
+// The image's colour, tinted by its material and by its button's state; a
+// pressed button also sinks a little into its rect.
+glm::vec4 ImageColor(const engine::Image& image, engine::ScreenRect& rect) {
+    glm::vec4 color = ToVec(image.color);
+    if (image.material != nullptr) {
+        color *= ToVec(image.material->color);
+    }
+    const auto* button = image.gameObject().GetComponent<engine::Button>();
+    if (button == nullptr) {
+        return color;
+    }
+    if (!button->interactable) {
+        float grey = glm::dot(glm::vec3(color), glm::vec3(0.3f, 0.59f, 0.11f));
+        return glm::vec4(glm::mix(glm::vec3(color), glm::vec3(grey), 0.7f) * 0.8f, color.a);
+    }
+    if (button->pressed()) {
+        glm::vec2 shrink = rect.size * 0.04f;
+        rect.min += shrink;
+        rect.size -= shrink * 2.0f;
+        return glm::vec4(glm::vec3(color) * 0.78f, color.a);
+    }
+    return color;
+}
+
+// A filled image's part of its rect; false when none of it shows.
+bool ApplyFill(const engine::Image& image, QuadStyle& style) {
+    if (image.type != engine::ImageType::Filled) {
+        return true;
+    }
+    style.fill = image.fillMethod == engine::FillMethod::Horizontal ? FillMode::Horizontal
+                 : image.fillMethod == engine::FillMethod::Vertical ? FillMode::Vertical
+                                                                    : FillMode::Radial;
+    style.fillAmount = image.fillAmount();
+    style.fillOrigin = image.fillOrigin;
+    style.clockwise = image.fillClockwise;
+    return style.fillAmount > 0;
+}
+
+} // namespace
+
 void UiPass::DrawImage(const engine::Image& image, const Space& space) {
     const engine::RectTransform* rt = image.rectTransform();
     if (rt == nullptr) {
@@ -138,24 +180,7 @@ void UiPass::DrawImage(const engine::Image& image, const Space& space) {
     }
     engine::ScreenRect r = rt->Rect();
     QuadStyle style;
-    style.color = ToVec(image.color);
-    if (image.material != nullptr) {
-        glm::vec4 m = ToVec(image.material->color);
-        style.color *= m;
-    }
-    if (const auto* button = image.gameObject().GetComponent<engine::Button>()) {
-        if (!button->interactable) {
-            float grey = glm::dot(glm::vec3(style.color), glm::vec3(0.3f, 0.59f, 0.11f));
-            style.color =
-                glm::vec4(glm::mix(glm::vec3(style.color), glm::vec3(grey), 0.7f) * 0.8f, style.color.a);
-        } else if (button->pressed()) {
-            style.color = glm::vec4(glm::vec3(style.color) * 0.78f, style.color.a);
-            // Pressed buttons sink a little.
-            glm::vec2 shrink = r.size * 0.04f;
-            r.min += shrink;
-            r.size -= shrink * 2.0f;
-        }
-    }
+    style.color = ImageColor(image, r);
     unsigned tex = IconTexture(image.sprite);
     // A backdrop stretched over its parent covers it evenly, corners and all.
     const bool stretched = rt->anchorMin == glm::vec2(0) && rt->anchorMax == glm::vec2(1);
@@ -172,18 +197,7 @@ void UiPass::DrawImage(const engine::Image& image, const Space& space) {
         min += (size - glm::vec2(side)) * 0.5f;
         size = glm::vec2(side);
     }
-    if (image.type == engine::ImageType::Filled) {
-        style.fill = image.fillMethod == engine::FillMethod::Horizontal ? FillMode::Horizontal
-                     : image.fillMethod == engine::FillMethod::Vertical ? FillMode::Vertical
-                                                                        : FillMode::Radial;
-        style.fillAmount = image.fillAmount();
-        style.fillOrigin = image.fillOrigin;
-        style.clockwise = image.fillClockwise;
-        if (style.fillAmount <= 0) {
-            return;
-        }
-    }
-    if (style.color.a <= 0.001f) {
+    if (!ApplyFill(image, style) || style.color.a <= 0.001f) {
         return;
     }
     // Off-screen world labels (price discs, rings far away) cost a draw call

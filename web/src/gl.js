@@ -122,8 +122,6 @@ export function createGL(gl, memory) {
         glBindTexture: (target, id) => gl.bindTexture(target, textures.get(id)),
         glBindVertexArray: (id) => gl.bindVertexArray(arrays.get(id)),
         glBlendFunc: (sfactor, dfactor) => gl.blendFunc(sfactor, dfactor),
-        glBlitFramebuffer: (x0, y0, x1, y1, dx0, dy0, dx1, dy1, mask, filter) =>
-            gl.blitFramebuffer(x0, y0, x1, y1, dx0, dy0, dx1, dy1, mask, filter),
         glBufferData: (target, size, ptr, usage) => {
             if (ptr === 0) {
                 gl.bufferData(target, size, usage);
@@ -170,6 +168,8 @@ export function createGL(gl, memory) {
         glEnableVertexAttribArray: (index) => gl.enableVertexAttribArray(index),
         glFramebufferRenderbuffer: (target, attachment, renderbufferTarget, id) =>
             gl.framebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffers.get(id)),
+        glFramebufferTexture2D: (target, attachment, textarget, id, level) =>
+            gl.framebufferTexture2D(target, attachment, textarget, textures.get(id), level),
         glFrontFace: (mode) => gl.frontFace(mode),
         glGenBuffers: generate(buffers, () => gl.createBuffer()),
         glGenFramebuffers: generate(framebuffers, () => gl.createFramebuffer()),

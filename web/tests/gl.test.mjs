@@ -233,25 +233,28 @@ test("every entry reaches WebGL with the objects and values meant", () => {
     g.glPolygonOffset(-2, -2);
     assert.deepEqual(fake.last("polygonOffset"), [-2, -2]);
 
-    // The 3D scene's own target: framebuffers and renderbuffers by number, blits as given.
+    // The 3D scene's own target: framebuffers, renderbuffers and textures by number.
     g.glGenFramebuffers(1, ids);
     const fbo = h.readU32s(ids, 1)[0];
-    g.glGenRenderbuffers(2, ids);
-    const [colour, depth] = h.readU32s(ids, 2);
+    g.glGenRenderbuffers(1, ids);
+    const depth = h.readU32s(ids, 1)[0];
+    g.glGenTextures(1, ids);
+    const colour = h.readU32s(ids, 1)[0];
     g.glBindFramebuffer(0x8d40, fbo);
     assert.equal(fake.last("bindFramebuffer")[1].kind, "framebuffer");
-    g.glBindRenderbuffer(0x8d41, colour);
-    g.glRenderbufferStorage(0x8d41, 0x8058, 720, 1280);
-    assert.deepEqual(fake.last("renderbufferStorage"), [0x8d41, 0x8058, 720, 1280]);
-    g.glFramebufferRenderbuffer(0x8d40, 0x8ce0, 0x8d41, colour);
+    g.glBindRenderbuffer(0x8d41, depth);
+    g.glRenderbufferStorage(0x8d41, 0x88f0, 720, 1280);
+    assert.deepEqual(fake.last("renderbufferStorage"), [0x8d41, 0x88f0, 720, 1280]);
+    g.glFramebufferRenderbuffer(0x8d40, 0x821a, 0x8d41, depth);
     assert.equal(fake.last("framebufferRenderbuffer")[3].kind, "renderbuffer");
+    g.glFramebufferTexture2D(0x8d40, 0x8ce0, 0x0de1, colour, 0);
+    assert.equal(fake.last("framebufferTexture2D")[3].kind, "texture");
+    assert.equal(fake.last("framebufferTexture2D")[4], 0);
     assert.equal(g.glCheckFramebufferStatus(0x8d40), 0x8cd5);
-    g.glBlitFramebuffer(0, 0, 720, 1280, 0, 0, 1080, 1920, 0x4000, 0x2601);
-    assert.deepEqual(fake.last("blitFramebuffer"), [0, 0, 720, 1280, 0, 0, 1080, 1920, 0x4000, 0x2601]);
     g.glBindFramebuffer(0x8d40, 0);
     assert.equal(fake.last("bindFramebuffer")[1], null, "0 is the canvas");
-    g.glDeleteRenderbuffers(2, h.u32s([colour, depth]));
-    assert.equal(fake.calls.filter(([n]) => n === "deleteRenderbuffer").length, 2);
+    g.glDeleteRenderbuffers(1, h.u32s([depth]));
+    assert.equal(fake.calls.filter(([n]) => n === "deleteRenderbuffer").length, 1);
     g.glDeleteFramebuffers(1, h.u32s([fbo]));
     assert.equal(fake.last("deleteFramebuffer")[0].kind, "framebuffer");
 
