@@ -10,7 +10,6 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine {
 
@@ -109,13 +108,16 @@ json Content::ReadJsonFile(const std::filesystem::path& file) const {
     if (std::filesystem::is_directory(file, ec)) {
         throw ContentError(file.string(), "", "is a folder, not a content file");
     }
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         throw ContentError(file.string(), "", "cannot open the file");
     }
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    const std::string text = std::move(whole).str();
+    // One read of the whole file (a stream copy costs more than the parse of a small one).
+    std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        throw ContentError(file.string(), "", "cannot read the file");
+    }
     // The content's plain JSON is read quickly; anything else (and every
     // fault, with its message) is nlohmann's.
     if (std::optional<json> quick = ReadPlainJson(text, kMaxJsonDepth)) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,36 @@ private:
 
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
+    // A decimal without exponent whose digits fit in 2^53 and has at most 22
+    // after the point: digits / 10^n, both exact doubles, is the correctly
+    // rounded value, which is what strtod gives. Others go to strtod.
+    static std::optional<double> ExactDecimal(const char* token, bool negative) {
+        static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        uint64_t digits = 0;
+        int count = 0;
+        int after = -1; // digits after the point, once it is met
+        for (const char* p = token + (negative ? 1 : 0); *p != '\0'; ++p) {
+            if (*p == '.') {
+                after = 0;
+                continue;
+            }
+            if (!Digit(*p) || ++count > 15) {
+                return std::nullopt; // an exponent, or more digits than this sum keeps exact
+            }
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+            if (after >= 0) {
+                ++after;
+            }
+        }
+        if (after < 0 || after > 22) {
+            return std::nullopt;
+        }
+        const double v = static_cast<double>(digits) / tens[after];
+        return negative ? -v : v;
+    }
+
     // JSON's grammar exactly; the value as nlohmann reads it (strtoll,
     // strtoull, strtod on the same text).
     json Number() {
@@ -268,6 +299,9 @@ private:
                     return json(static_cast<uint64_t>(v));
                 }
             }
+        }
+        if (const std::optional<double> exact = ExactDecimal(token, negative)) {
+            return json(*exact);
         }
         char* stop = nullptr;
         const double v = std::strtod(token, &stop);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -69,6 +70,27 @@ TEST(PlainJson, ReadsWhatNlohmannReadsOfKindForKind) {
         ASSERT_TRUE(quick.has_value()) << text;
         EXPECT_TRUE(Same(*quick, json::parse(text))) << text << "\n" << quick->dump();
     }
+}
+
+TEST(PlainJson, DecimalsAreTheDoublesStrtodGives) {
+    // Short decimals take a quicker road than strtod; the value must not differ by a bit.
+    std::mt19937_64 random(7);
+    std::string text = "[";
+    for (int i = 0; i < 5000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 17);
+        std::string number = (random() % 2 != 0) ? "-" : "";
+        std::string all = std::to_string(1 + random() % 9);
+        while (static_cast<int>(all.size()) < digits) {
+            all += static_cast<char>('0' + random() % 10);
+        }
+        const size_t point = 1 + random() % all.size();
+        number += all.substr(0, point) + "." + (point < all.size() ? all.substr(point) : "0");
+        text += (i > 0 ? "," : "") + number + "," + "0." + std::string(random() % 21, '0') + all;
+    }
+    text += "]";
+    const std::optional<json> quick = engine::ReadPlainJson(text, 256);
+    ASSERT_TRUE(quick.has_value());
+    EXPECT_TRUE(Same(*quick, json::parse(text)));
 }
 
 TEST(PlainJson, DeclinesAllElse) {
