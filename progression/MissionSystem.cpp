@@ -504,7 +504,10 @@ void MissionSystem::ShowChainDone() {
     _chainDone = true;
     const MissionTitleWindow& title = screen->MissionTitle();
     SetText(title.missionDescriptionText, "All missions done!");
-    SetText(title.rewardCountText, "");
+    // No reward is left to show, nor its coin beside it.
+    if (engine::Text* reward = title.rewardCountText.Get()) {
+        reward->gameObject().SetActive(false);
+    }
     SetSprite(title.image, "icon_star");
     if (engine::GameObject* banner = title.window.Get()) {
         banner->SetActive(true);

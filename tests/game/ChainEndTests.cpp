@@ -133,6 +133,7 @@ TEST_F(ChainEnd, TheLastClaimShowsTheSummaryThenTheBannerLeadsToTheFirstGoal) {
     EXPECT_EQ(summary.window->transform().localScale().x, 0.0f);
     EXPECT_EQ(Hud().MapDim()->color.a, 0.0f);
     EXPECT_EQ(Hud().MissionTitle().missionDescriptionText->text, "All missions done!");
+    EXPECT_FALSE(Hud().MissionTitle().rewardCountText->gameObject().activeInHierarchy()) << "no reward left";
     EXPECT_EQ(BannerCount().rfind("next: upgrade every mill 0/", 0), 0u) << BannerCount();
     EXPECT_EQ(Arrow(), MillPad(EObjectType::WaterMill1));
 
