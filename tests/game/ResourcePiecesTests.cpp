@@ -1,4 +1,6 @@
 #include "ResourcesTestSupport.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -6,8 +8,11 @@
 #include "engine/signals/SignalHub.h"
 #include "model/GameData.h"
 #include "model/GameSignals.h"
+#include "model/ResourceConfig.h"
 #include "player/PlayerComponent.h"
 #include "resources/ResourceComponent.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -98,6 +103,33 @@ TEST_F(ResourcePieces, AFullPlayerMakesAPieceHopAndLeavesItForLater) {
     Run(world, 0.5f);
     EXPECT_EQ(Count(EResourceType::Stone), 1);
     EXPECT_FALSE(piece.gameObject().activeSelf());
+}
+
+TEST_F(ResourcePieces, APiecesIdleAnimationIsOffWhileItHopsAndOnOnceItLies) {
+    engine::World world;
+    LoadMainScene(world);
+    world.content().DefineTemplate("AnimatedStonePiece",
+                                   nlohmann::json::parse(R"({"name": "AnimatedStonePiece",
+        "id": "piece", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.4},
+        {"type": "KinematicBody"}, {"type": "Animator"},
+        {"type": "ResourceComponent", "resourceType": "Stone", "coll": "#piece", "animationController": "#piece"}]})"));
+    Game().resourcesDict[EResourceType::Stone] = &world.content().GetAsset<ResourceConfig>(
+        world.content()
+            .AddAsset(
+                nlohmann::json::parse(R"({"type": "ResourceConfig", "id": "AnimatedStone", "Type": "Stone",
+                "Sprite": "icon_stone", "PieceTemplate": "@AnimatedStonePiece"})"),
+                "test")
+            .id);
+    MovePlayerTo(FarAway);
+    ThePlayer().Capacity = 0;
+    Strike(EResourceType::Stone, 1);
+    const std::vector<ResourceComponent*> hopping = LoosePieces(world);
+    ASSERT_EQ(hopping.size(), 1u);
+    ASSERT_NE(hopping[0]->AnimationController(), nullptr);
+    EXPECT_FALSE(hopping[0]->AnimationController()->enabled());
+    Run(world, 0.5f);
+    ASSERT_EQ(Grounded(world).size(), 1u);
+    EXPECT_TRUE(Grounded(world)[0]->AnimationController()->enabled());
 }
 
 // Pieces in flight hold their place in the load: touching three with room
