@@ -305,31 +305,21 @@ void Star(Canvas& c) {
     c.Outlined([&](vec2 p) { return Polygon(p, star); }, Hex(0xffd23f), Hex(0xc9781a), 0.03f);
 }
 
+// Two white strokes of one width.
+void Strokes(Canvas& c, vec2 a0, vec2 a1, vec2 b0, vec2 b1, float width) {
+    c.Fill([&](vec2 p) { return std::min(Segment(p, a0, a1, width), Segment(p, b0, b1, width)); }, White);
+}
+
 void Tick(Canvas& c) {
-    c.Fill(
-        [](vec2 p) {
-            return std::min(Segment(p, {0.2f, 0.5f}, {0.42f, 0.28f}, 0.07f),
-                            Segment(p, {0.42f, 0.28f}, {0.8f, 0.72f}, 0.07f));
-        },
-        White);
+    Strokes(c, {0.2f, 0.5f}, {0.42f, 0.28f}, {0.42f, 0.28f}, {0.8f, 0.72f}, 0.07f);
 }
 
 void Cross(Canvas& c) {
-    c.Fill(
-        [](vec2 p) {
-            return std::min(Segment(p, {0.25f, 0.25f}, {0.75f, 0.75f}, 0.07f),
-                            Segment(p, {0.25f, 0.75f}, {0.75f, 0.25f}, 0.07f));
-        },
-        White);
+    Strokes(c, {0.25f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}, {0.75f, 0.25f}, 0.07f);
 }
 
 void Plus(Canvas& c) {
-    c.Fill(
-        [](vec2 p) {
-            return std::min(Segment(p, {0.5f, 0.2f}, {0.5f, 0.8f}, 0.08f),
-                            Segment(p, {0.2f, 0.5f}, {0.8f, 0.5f}, 0.08f));
-        },
-        White);
+    Strokes(c, {0.5f, 0.2f}, {0.5f, 0.8f}, {0.2f, 0.5f}, {0.8f, 0.5f}, 0.08f);
 }
 
 void Padlock(Canvas& c) {
