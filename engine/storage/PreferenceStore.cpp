@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sqlite3.h>
 #include <system_error>
@@ -51,6 +52,54 @@ bool HasSqliteHeader(const std::filesystem::path& file) {
            std::memcmp(bytes, header, sizeof header) == 0;
 }
 
+#if !defined(__wasi__)
+// A new store is made whole under another name without a sync for each of
+// its first steps (the switch to WAL alone is a rollback-journal transaction
+// of four syncs), synced once and linked into place: a crash at any moment
+// leaves either no store or a complete one. False when any step fails: the
+// ordinary open then makes it, and reports what is wrong with the place.
+bool MakeFreshDatabase(const std::filesystem::path& path) {
+    const std::string made = path.string() + ".new";
+    auto removeMade = [&made] {
+        std::error_code ignored;
+        for (const char* tail : {"", "-wal", "-journal", "-shm"}) {
+            std::filesystem::remove(made + tail, ignored);
+        }
+    };
+    removeMade(); // what a crash during an earlier making left
+    sqlite3* fresh = nullptr;
+    bool ok = sqlite3_open_v2(made.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK &&
+              sqlite3_exec(fresh,
+                           "PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; "
+                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Closing checkpoints the log into the file and removes it.
+    ok = sqlite3_close(fresh) == SQLITE_OK && ok;
+    std::error_code ec;
+    ok = ok && !std::filesystem::exists(made + "-wal", ec);
+    if (ok) {
+        const int fd = ::open(made.c_str(), O_RDONLY);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    // A link never replaces a store that appeared meanwhile.
+    ok = ok && ::link(made.c_str(), path.c_str()) == 0;
+    removeMade();
+    if (!ok) {
+        return false;
+    }
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+        ::fsync(dir); // the new name itself on the disk
+        ::close(dir);
+    }
+    return true;
+}
+#endif
+
 std::unique_ptr<PreferenceStore>& CurrentSlot() {
     static std::unique_ptr<PreferenceStore> current;
     return current;
@@ -94,7 +143,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath, StoreWriter::Ki
     CheckPlace();
     std::error_code ec;
     // SQLite takes a file of 0 bytes for a new database; it was one that lost everything.
-    const bool emptyFile = std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) == 0;
+    const bool exists = std::filesystem::exists(path, ec);
+    const bool emptyFile = exists && std::filesystem::file_size(path, ec) == 0;
+#if !defined(__wasi__)
+    if (!exists) {
+        MakeFreshDatabase(path);
+    }
+#endif
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // From here every way out by an error closes the handle: the destructor
     // does not run for a constructor that throws.

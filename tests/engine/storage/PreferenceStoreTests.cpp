@@ -122,6 +122,25 @@ TEST(PreferenceStore, DeleteKeyAndDeleteAll) {
     EXPECT_EQ(store.GetInt("b"), 9);
 }
 
+TEST(PreferenceStore, ANewStoreIsMadeWholeAndWhatAnEarlierMakingLeftIsCleared) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    // A making cut short: a half-made file and a log that would be replayed into it.
+    WriteBytes(dir.path / "prefs.sqlite.new", RandomBytes(5000, 3));
+    WriteBytes(dir.path / "prefs.sqlite.new-wal", RandomBytes(5000, 4));
+    {
+        PreferenceStore store(file);
+        EXPECT_TRUE(store.Keys().empty());
+        store.SetString("saveKey", "made");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"prefs.sqlite"}));
+    EXPECT_EQ(PreferenceStore(file).GetString("saveKey"), "made");
+}
+
 TEST(PreferenceStore, ValuesSurviveReopening) {
     TempDir dir;
     const fs::path file = dir.path / "prefs.sqlite";
