@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 
 namespace render {
@@ -77,25 +78,29 @@ in vec4 vColor;
 #ifndef OPAQUE
 in float vFog;
 #endif
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
 #ifdef OPAQUE
-    fragColor = vec4(mix(vColor.rgb, uFogColor, clamp(vColor.a, 0.0, 1.0)), 1.0);
+    fragColor = vec4(mix(vColor.rgb, FOG_COLOR, clamp(vColor.a, 0.0, 1.0)), 1.0);
 #else
     float fog = clamp(vFog, 0.0, 1.0);
 #endif
 #ifdef SHADOW
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - fog));
 #elif !defined(OPAQUE)
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+    fragColor = vec4(mix(vColor.rgb, FOG_COLOR, fog), vColor.a);
 #endif
 }
 )";
 
-std::unique_ptr<GlProgram> MakeProgram(const char* define) {
+// The fog's colour is written into the fragment shaders as a constant: a
+// software rasterizer reads a uniform again for every block of pixels, and
+// the opaque pass fills most of the screen.
+std::unique_ptr<GlProgram> MakeProgram(const char* define, glm::vec3 fog) {
+    char fogLine[128];
+    std::snprintf(fogLine, sizeof fogLine, "#define FOG_COLOR vec3(%.9g, %.9g, %.9g)\n", fog.x, fog.y, fog.z);
     return std::make_unique<GlProgram>(std::string(define) + VertexSource,
-                                       std::string(define) + FragmentSource);
+                                       std::string(define) + fogLine + FragmentSource);
 }
 
 // A hidden character shows through as a bright flat blue, half see-through.
@@ -258,9 +263,8 @@ struct MeshPass::Batches {
     }
 };
 
-MeshPass::MeshPass()
-    : program(MakeProgram("")), opaqueProgram(MakeProgram("#define OPAQUE 1\n")),
-      shadowProgram(MakeProgram("#define SHADOW 1\n")), batches(std::make_unique<Batches>()) {
+MeshPass::MeshPass() : batches(std::make_unique<Batches>()) {
+    BuildPrograms(Vec(engine::SceneSettings{}.fogColor));
     glGenBuffers(1, &instanceVbo);
     for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
         // Corners shared by the two triangles of a face are shaded once: the
@@ -309,6 +313,13 @@ MeshPass::~MeshPass() {
         glDeleteVertexArrays(1, &s.vao);
     }
     glDeleteBuffers(1, &instanceVbo);
+}
+
+void MeshPass::BuildPrograms(glm::vec3 fog) {
+    program = MakeProgram("", fog);
+    opaqueProgram = MakeProgram("#define OPAQUE 1\n", fog);
+    shadowProgram = MakeProgram("#define SHADOW 1\n", fog);
+    programFog = fog;
 }
 
 void MeshPass::DrawGroup(Group group, bool cull) {
@@ -432,7 +443,6 @@ void MeshPass::SetUniforms(const glm::mat4& viewProj, const CameraView& camera,
         p->Set("uToSun", -sun.direction);
         p->Set("uSunColor", Vec(look.sunColor));
         p->Set("uAmbient", Vec(look.ambient));
-        p->Set("uFogColor", Vec(look.fogColor));
     }
 }
 
@@ -490,6 +500,9 @@ void MeshPass::DrawSilhouettes() {
 void MeshPass::Draw(const std::vector<MeshDraw>& items, const CameraView& camera,
                     const engine::SceneSettings& look) {
     calls = 0;
+    if (Vec(look.fogColor) != programFog) {
+        BuildPrograms(Vec(look.fogColor));
+    }
     Sun sun;
     sun.direction = glm::normalize(Vec(look.sunDirection));
     // Lifted a little, so shadows also fall across paths and pads lying on the ground.

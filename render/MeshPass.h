@@ -82,6 +82,8 @@ private:
         glm::mat4 flatten{1};
     };
 
+    // The programs, with the fog's colour built in.
+    void BuildPrograms(glm::vec3 fog);
     // Sorts the items in view (or whose shadow is) into the groups and puts
     // their instances in the instance buffer; false when there is nothing to draw.
     bool Gather(const std::vector<MeshDraw>& items, const glm::mat4& viewProj, const Sun& sun);
@@ -95,6 +97,7 @@ private:
     void DrawGroup(Group group, bool cull);
 
     std::unique_ptr<GlProgram> program, opaqueProgram, shadowProgram;
+    glm::vec3 programFog{0};
     std::unique_ptr<Batches> batches;
     std::array<Shape, static_cast<size_t>(PrimitiveKind::Count)> shapes;
     unsigned instanceVbo = 0;
