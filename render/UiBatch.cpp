@@ -4,6 +4,7 @@
 #include "render/GlProgram.h"
 
 #include <cstddef>
+#include <string>
 
 namespace render {
 namespace {
@@ -30,17 +31,13 @@ void main() {
 }
 )";
 
-const char* FragmentSource = R"(in vec2 vUv;
+const char* FragmentSource = R"(
+in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vShape;
 flat in vec4 vFill;
-uniform sampler2D uTexture;
-uniform bool uCoverage;
-vec4 Texel() {
-    vec4 t = texture(uTexture, vUv);
-    return uCoverage ? vec4(1.0, 1.0, 1.0, t.r) : t;
-}
+TEXEL
 out vec4 fragColor;
 const float Pi = 3.14159265;
 float Coverage(float d) {
@@ -90,14 +87,10 @@ void main() {
 // The same colour for quads with no corners, ring or fill (glyphs, icons,
 // plain bars): a software rasterizer runs every branch of the full shader for
 // every pixel, so these skip it.
-const char* PlainFragmentSource = R"(in vec2 vUv;
+const char* PlainFragmentSource = R"(
+in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
-uniform bool uCoverage;
-vec4 Texel() {
-    vec4 t = texture(uTexture, vUv);
-    return uCoverage ? vec4(1.0, 1.0, 1.0, t.r) : t;
-}
+TEXEL
 out vec4 fragColor;
 void main() {
     vec4 c = vColor * Texel();
@@ -108,32 +101,43 @@ void main() {
 }
 )";
 
+// Where TEXEL stands in the fragment sources: what a quad's pixels take from
+// its texture. Each kind is a program of its own, and solid quads read no
+// texture at all: a software rasterizer pays for every texel read and for
+// every uniform tested per pixel.
+std::string WithTexel(const char* source, UiBatch::Source kind) {
+    const char* texel = kind == UiBatch::Source::Solid ? "vec4 Texel() { return vec4(1.0); }"
+                        : kind == UiBatch::Source::Colour
+                            ? "uniform sampler2D uTexture;\nvec4 Texel() { return texture(uTexture, vUv); }"
+                            : "uniform sampler2D uTexture;\n"
+                              "vec4 Texel() { return vec4(1.0, 1.0, 1.0, texture(uTexture, vUv).r); }";
+    std::string out = source;
+    out.replace(out.find("TEXEL"), 5, texel);
+    return out;
+}
+
 bool Plain(const QuadStyle& s) {
     return s.cornerRadius <= 0 && s.ring <= 0 && s.fill == FillMode::None;
 }
 
 } // namespace
 
-UiBatch::UiBatch()
-    : program(std::make_unique<GlProgram>(VertexSource, FragmentSource)),
-      plainProgram(std::make_unique<GlProgram>(VertexSource, PlainFragmentSource)) {
+UiBatch::UiBatch() {
+    for (int kind = 0; kind < SourceCount; ++kind) {
+        const auto source = static_cast<Source>(kind);
+        programs[kind] = std::make_unique<GlProgram>(VertexSource, WithTexel(FragmentSource, source));
+        programs[SourceCount + kind] =
+            std::make_unique<GlProgram>(VertexSource, WithTexel(PlainFragmentSource, source));
+    }
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     for (int loc = 0; loc <= 5; ++loc) {
         glEnableVertexAttribArray(loc);
     }
     glBindVertexArray(0);
-    const unsigned char pixel[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white);
-    glBindTexture(GL_TEXTURE_2D, white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    current = white;
 }
 
 UiBatch::~UiBatch() {
-    glDeleteTextures(1, &white);
     glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
     glDeleteVertexArrays(1, &vao);
 }
@@ -145,16 +149,15 @@ void UiBatch::Begin(const glm::mat4& viewProjection) {
 
 void UiBatch::Quad(glm::vec3 origin, glm::vec3 xEdge, glm::vec3 yEdge, glm::vec2 size, const QuadStyle& s,
                    unsigned texture, Texels texels) {
-    if (texture == 0) {
-        texture = white;
-        texels = Texels::Colour;
-    }
+    const Source source = texture == 0                 ? Source::Solid
+                          : texels == Texels::Coverage ? Source::Coverage
+                                                       : Source::Colour;
     const bool plain = Plain(s);
-    if (texture != current || plain != currentPlain || texels != currentTexels) {
+    if (texture != current || plain != currentPlain || source != currentSource) {
         Flush();
         current = texture;
         currentPlain = plain;
-        currentTexels = texels;
+        currentSource = source;
     }
     glm::vec4 shape(size * 0.5f, s.cornerRadius, s.ring);
     glm::vec4 fill(static_cast<float>(s.fill), s.fillAmount, static_cast<float>(s.fillOrigin),
@@ -175,13 +178,14 @@ void UiBatch::Flush() {
     if (vertices.empty()) {
         return;
     }
-    const GlProgram& p = currentPlain ? *plainProgram : *program;
+    const GlProgram& p = *programs[(currentPlain ? SourceCount : 0) + static_cast<int>(currentSource)];
     p.Use();
     p.Set("uMatrix", matrix);
-    p.Set("uTexture", 0);
-    p.Set("uCoverage", currentTexels == Texels::Coverage ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, current);
+    if (currentSource != Source::Solid) {
+        p.Set("uTexture", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, current);
+    }
     if (usedBuffers == buffers.size()) {
         buffers.push_back(0);
         glGenBuffers(1, &buffers.back());

@@ -2,6 +2,7 @@
 // Batched 2D-style quads for the HUD and for world-space labels: solid or
 // textured, rounded corners and rings computed per pixel, and image fills
 // (horizontal, vertical, radial). One draw call per texture change.
+#include <array>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -53,7 +54,11 @@ public:
         usedBuffers = 0;
     }
 
+    // What a quad's pixels take from its texture (none for solid quads).
+    enum class Source { Solid, Colour, Coverage };
+
 private:
+    static constexpr int SourceCount = 3;
     struct Vertex {
         glm::vec3 position;
         glm::vec2 uv;
@@ -62,16 +67,17 @@ private:
         glm::vec4 shape; // half width, half height, corner radius, ring
         glm::vec4 fill;  // mode, amount, origin, clockwise
     };
-    std::unique_ptr<GlProgram> program, plainProgram;
+    // By source, then the plain forms by source.
+    std::array<std::unique_ptr<GlProgram>, SourceCount * 2> programs;
     std::vector<Vertex> vertices;
     glm::mat4 matrix{1};
     // One buffer per flush in a frame: refilling a buffer the rasterizer still
     // reads would make a software driver finish the whole frame so far first.
     std::vector<unsigned> buffers;
     size_t usedBuffers = 0;
-    unsigned vao = 0, white = 0, current = 0;
+    unsigned vao = 0, current = 0;
     bool currentPlain = false;
-    Texels currentTexels = Texels::Colour;
+    Source currentSource = Source::Solid;
     int calls = 0;
 };
 
