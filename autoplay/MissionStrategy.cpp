@@ -215,9 +215,11 @@ std::optional<Task> MissionStrategy::Invest(const Sight& s) {
         return std::nullopt;
     }
     const int spare = s.money - MoneyNeeded(s);
+    const std::optional<EResourceType> wanted = MissionResource(s);
     const Spot* helper = nullptr;
-    for (const Spot& pad : s.helperPads) {
+    for (const HelperPadSpot& pad : s.helperPads) {
         if (pad.resource == EResourceType::Money && pad.price <= spare &&
+            (!wanted || !pad.mines || *pad.mines == *wanted) &&
             std::abs(pad.position.y - s.player.y) <= OtherLevel &&
             (helper == nullptr || Flat(pad.position, s.player) < Flat(helper->position, s.player))) {
             helper = &pad;

@@ -292,7 +292,23 @@ void ReadIncomes(const std::vector<engine::Ref<IncomeComponent>>& incomes, Sight
     }
 }
 
-// Helper pads on offer, with their price.
+// "mines stone" on a helper pad's ring: what its helper will bring.
+std::optional<EResourceType> WhatItMines(const engine::Component& filler) {
+    for (const engine::Text* label : filler.gameObject().GetComponentsInChildren<engine::Text>()) {
+        if (label->text.rfind("mines ", 0) != 0) {
+            continue;
+        }
+        if (label->text.find("wood") != std::string::npos) {
+            return EResourceType::Tree;
+        }
+        if (label->text.find("stone") != std::string::npos) {
+            return EResourceType::Stone;
+        }
+    }
+    return std::nullopt;
+}
+
+// Helper pads on offer, with their price and what they mine.
 void ReadHelperPads(const std::vector<engine::Ref<BuyHelperComponent>>& pads, Sight& s) {
     for (const BuyHelperComponent* pad : Live(pads)) {
         const PriceZoneFillerComponent* filler = pad->ZoneFiller.Get();
@@ -300,9 +316,12 @@ void ReadHelperPads(const std::vector<engine::Ref<BuyHelperComponent>>& pads, Si
             continue;
         }
         const IncomeComponent* income = pad->Income();
-        Spot spot = SpotAt(pad->gameObject(), income != nullptr ? income->ObjectType : EObjectType::None);
+        HelperPadSpot spot;
+        static_cast<Spot&>(spot) =
+            SpotAt(pad->gameObject(), income != nullptr ? income->ObjectType : EObjectType::None);
         spot.price = LabelNumber(filler->PriceText.Get());
         spot.resource = ResourceOfIcon(filler->ResourceIcon.Get());
+        spot.mines = WhatItMines(*filler);
         s.helperPads.push_back(spot);
     }
 }

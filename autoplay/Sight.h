@@ -22,6 +22,11 @@ struct Spot {
     bool open = true; // shown and taking payment
 };
 
+// A helper on offer; its pad's label says what the helper mines, when it does.
+struct HelperPadSpot : Spot {
+    std::optional<EResourceType> mines;
+};
+
 struct MiningSpot {
     engine::Vec3 position{0};
     EResourceType resource = EResourceType::Tree;
@@ -78,10 +83,10 @@ struct Sight {
     std::vector<Spot> millPads;     // upgrade pads of standing mills
     std::vector<MiningSpot> mining; // trees and stones
     std::vector<IncomeSpot> incomes;
-    std::vector<Spot> helperPads;     // helpers on offer, with their price
-    std::optional<Spot> exchanger;    // when it stands and works
-    std::optional<Spot> upgradeHouse; // when it stands and works
-    std::optional<Spot> elevatorPad;  // when the elevator stands and works
+    std::vector<HelperPadSpot> helperPads; // helpers on offer, with their price
+    std::optional<Spot> exchanger;         // when it stands and works
+    std::optional<Spot> upgradeHouse;      // when it stands and works
+    std::optional<Spot> elevatorPad;       // when the elevator stands and works
     std::optional<engine::Vec3> elevatorPlatform;
 
     int Held(EResourceType type) const {

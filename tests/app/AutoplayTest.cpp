@@ -199,8 +199,9 @@ TEST(AutoplayIncome, EachGainIsBookedToItsSource) {
 }
 
 // What the investor buys reads off the screen: a helper pad's price against the
-// money the banner's mission does not need, and in the upgrade window the row
-// that gives the most for its price; the missions player spends on missions only.
+// money the banner's mission does not need (and what the pad says it mines
+// against what the mission asks), and in the upgrade window the row that gives
+// the most for its price; the missions player spends on missions only.
 TEST(InvestingStrategy, SpareMoneyBuysWhatPaysMostAndTheMissionsMoneyIsKept) {
     autoplay::Sight base;
     base.banner = {true, "Build Second House", 0, 1, 40};
@@ -210,10 +211,11 @@ TEST(InvestingStrategy, SpareMoneyBuysWhatPaysMostAndTheMissionsMoneyIsKept) {
     zone.price = 30;
     zone.resource = EResourceType::Stone;
     base.zones.push_back(zone);
-    autoplay::Spot pad;
+    autoplay::HelperPadSpot pad;
     pad.position = {5, 0, 0};
     pad.object = EObjectType::Income1;
     pad.price = 60;
+    pad.mines = EResourceType::Stone;
     base.helperPads.push_back(pad);
     base.mining.push_back({{-5, 0, 10}, EResourceType::Stone, true});
     base.capacity = 10;
@@ -223,19 +225,24 @@ TEST(InvestingStrategy, SpareMoneyBuysWhatPaysMostAndTheMissionsMoneyIsKept) {
         autoplay::Strategy strategy;
         int money;
         EResourceType zonePaidIn;
+        EResourceType helperMines;
         bool buysHelper;
     };
+    const EResourceType stone = EResourceType::Stone, wood = EResourceType::Tree;
     const Case cases[] = {
-        {"spare money covers the helper", autoplay::Strategy::Invest, 60, EResourceType::Stone, true},
-        {"one short", autoplay::Strategy::Invest, 59, EResourceType::Stone, false},
-        {"the mission's zone wants the money", autoplay::Strategy::Invest, 80, EResourceType::Money, false},
-        {"the missions player keeps it", autoplay::Strategy::Missions, 1000, EResourceType::Stone, false},
+        {"spare money covers the helper", autoplay::Strategy::Invest, 60, stone, stone, true},
+        {"one short", autoplay::Strategy::Invest, 59, stone, stone, false},
+        {"it would mine what the mission does not ask", autoplay::Strategy::Invest, 60, stone, wood, false},
+        {"the mission's zone wants the money", autoplay::Strategy::Invest, 80, EResourceType::Money, stone,
+         false},
+        {"the missions player keeps it", autoplay::Strategy::Missions, 1000, stone, stone, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         autoplay::Sight s = base;
         s.money = c.money;
         s.zones[0].resource = c.zonePaidIn;
+        s.helperPads[0].mines = c.helperMines;
         autoplay::MissionStrategy strategy(c.strategy);
         const autoplay::Task task = strategy.Next(s);
         EXPECT_EQ(task.kind == autoplay::Task::Kind::Visit && task.where == pad.position, c.buysHelper)
