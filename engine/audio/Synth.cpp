@@ -187,7 +187,7 @@ public:
     }
 
 private:
-    float attack;
+    double attack; // not a float: the samples written are floats, so a float here is read again each sample
     size_t count;
     int sampleRate;
     size_t release;
