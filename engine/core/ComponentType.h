@@ -31,8 +31,13 @@ struct ComponentType {
     int registry = -1; // the scene list this class is kept in (see Scene::ForEachRegistered), or -1
     // Run on every such component of a loaded scene, once all its references are set.
     std::function<void(const Component&, ReadContext&)> check = {};
+    // Dense, one per class: what "is this class a T" lookups are kept by.
+    size_t index = NewIndex();
 
     template <class T> static ComponentType& Of();
+
+private:
+    static size_t NewIndex();
 };
 
 namespace detail {

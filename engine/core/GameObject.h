@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -46,7 +47,7 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : comps) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed) {
+            if (T* t = As<T>(*c); t != nullptr && !c->destroyed) {
                 return t;
             }
         }
@@ -55,7 +56,7 @@ public:
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : comps) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed) {
+            if (T* t = As<T>(*c); t != nullptr && !c->destroyed) {
                 out.push_back(t);
             }
         }
@@ -95,6 +96,24 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    // The component as a T, or nullptr. Scene searches ask this of every
+    // component they pass; whether a class is a T is asked of dynamic_cast
+    // once per class (the component's type is its exact class) and kept.
+    template <class T> static T* As(Component& c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            static std::vector<signed char> known; // by ComponentType::index: 0 not yet asked, 1 no, 2 yes
+            const size_t i = c.type().index;
+            if (i >= known.size()) {
+                known.resize(i + 1, 0);
+            }
+            if (known[i] == 0) {
+                known[i] = dynamic_cast<T*>(&c) != nullptr ? 2 : 1;
+            }
+            return known[i] == 2 ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);
+        }
+    }
     void Attach(std::unique_ptr<Component> component, ComponentType& type);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !hierarchyActive) {

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
 
 namespace engine {
 
@@ -14,6 +18,11 @@ int NewRegistrySlot() {
     return next++;
 }
 } // namespace detail
+
+size_t ComponentType::NewIndex() {
+    static size_t next = 0;
+    return next++;
+}
 
 Scene::Scene(World* world, bool live) : ownerWorld(world), isLive(live) {}
 
@@ -49,6 +58,11 @@ size_t Scene::componentCount() const {
 
 void Scene::Attach(GameObject& object, std::unique_ptr<Component> component, ComponentType& type) {
     Component& c = *component;
+    // Searches take a component's class facts for its exact class (GameObject::As).
+    if (std::type_index(typeid(c)) != type.type) {
+        throw std::logic_error("a component of the class " + std::string(typeid(c).name()) +
+                               " attached with the facts of " + type.name);
+    }
     c.owner = &object;
     c.componentType = &type;
     c.sequence = nextSequence++;
