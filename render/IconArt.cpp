@@ -110,10 +110,33 @@ private:
     std::vector<vec4> px;
 };
 
-bool Has(const std::string& s, const std::vector<const char*>& words) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](const char* w) { return s.find(w) != std::string::npos; });
-}
+// A sprite name in lower case, with where each of its words starts (after a
+// non-letter, or at a capital after a small letter), so that a key word is
+// found only at the start of a word: "joystick" holds no "tick".
+struct SpriteWords {
+    std::string lower;
+    std::vector<bool> starts;
+
+    explicit SpriteWords(std::string_view name) : lower(name), starts(name.size(), false) {
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const auto ch = static_cast<unsigned char>(name[i]);
+            const auto before = i == 0 ? '\0' : static_cast<unsigned char>(name[i - 1]);
+            starts[i] = i == 0 || !std::isalpha(before) || (std::isupper(ch) && std::islower(before));
+            lower[i] = static_cast<char>(std::tolower(ch));
+        }
+    }
+
+    bool Has(const std::vector<const char*>& words) const {
+        return std::any_of(words.begin(), words.end(), [&](const char* w) {
+            for (std::size_t at = lower.find(w); at != std::string::npos; at = lower.find(w, at + 1)) {
+                if (starts[at]) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+};
 
 const vec4 Ink = Hex(0x3a2a1e);
 
@@ -416,8 +439,7 @@ void Paint(Canvas& c, IconKind kind, const Font* font, std::string_view name) {
 } // namespace
 
 IconKind IconForSprite(std::string_view spriteName) {
-    std::string s(spriteName);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    const SpriteWords s(spriteName);
     // First match wins: the building kinds come before the plain house.
     struct Match {
         std::vector<const char*> words;
@@ -447,9 +469,9 @@ IconKind IconForSprite(std::string_view spriteName) {
         {{"circle", "knob", "joystick", "dot", "round"}, IconKind::Circle, IconKind::Circle},
         {{"hand", "finger", "tap"}, IconKind::Hand, IconKind::Hand},
     };
-    const bool off = Has(s, {"off", "disabled", "mute"});
+    const bool off = s.Has({"off", "disabled", "mute"});
     for (const Match& m : matches) {
-        if (Has(s, m.words)) {
+        if (s.Has(m.words)) {
             return off ? m.off : m.on;
         }
     }

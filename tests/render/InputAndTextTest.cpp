@@ -145,6 +145,11 @@ TEST(Icons, SpriteNamesPickTheirArt) {
         {"icon_windmill", IconKind::WindMill},
         {"icon_shop", IconKind::Shop},
         {"icon_elevator", IconKind::Elevator},
+        {"HapticOff", IconKind::HapticOff},
+        // Key words count only at the start of a word.
+        {"joystick_knob", IconKind::Circle},
+        {"more_info", IconKind::Badge},
+        {"dialog_bg", IconKind::Badge},
     };
     for (auto [name, kind] : cases) {
         EXPECT_EQ(render::IconForSprite(name), kind) << name;
