@@ -182,7 +182,7 @@ TEST_F(AutoplayTest, ARunWhoseSavesFailedExitsWithOne) {
     engine::PreferenceStore::SetCurrent(nullptr);
 }
 
-// The bot never sells in the shipped chain, so the books are shown here: a
+// The booking rule on its own, with a sale while a reward is still owed: a
 // sale is a gain with the exchange window open; a claim's coins count as the
 // reward up to what it owed, and what lands beside them is a pile's.
 TEST(AutoplayIncome, EachGainIsBookedToItsSource) {
