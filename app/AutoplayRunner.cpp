@@ -170,6 +170,7 @@ bool WriteOutputs(const Options& options, engine::World& world, const InputScrip
 void PlayOnce(const Options& options, autoplay::Strategy strategy, Played& played, std::ostream& out,
               std::ostream& err) {
     Session session(options);
+    played.log.SetStrategy(autoplay::StrategyName(strategy));
     ChainPlay play(options, strategy, session.world(), played);
     play.Run();
     played.written = WriteOutputs(options, session.world(), play.Script(), played, out, err);

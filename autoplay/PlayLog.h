@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -92,6 +93,10 @@ public:
     const std::vector<TimelineRow>& Timeline() const { return timeline; }
     const PlayTotals& Totals() const { return totals; }
 
+    // How the bot spent its money, for the report's heading.
+    const std::string& Strategy() const { return strategy; }
+    void SetStrategy(std::string name) { strategy = std::move(name); }
+
 private:
     // What changed since the last look: time by activity, distance, money, what was mined, round trips.
     void Account(const Sight& s, Activity lastActivity, const std::string& waitReason,
@@ -104,6 +109,7 @@ private:
     std::vector<MissionRecord> missions;
     std::vector<TimelineRow> timeline;
     PlayTotals totals;
+    std::string strategy;
     int missionIndex = -1;
     bool finished = false;
     bool started = false;

@@ -326,6 +326,7 @@ nlohmann::json Summary(const PlayLog& log, const std::string& failure) {
         {"finished", failure.empty()},
         {"failure", failure.empty() ? nlohmann::json(nullptr) : nlohmann::json(failure)},
         {"missionsClaimed", log.MissionIndex()},
+        {"strategy", log.Strategy()},
         {"missions", missions},
         {"totals",
          {{"time", Ms(t.time)},
@@ -373,7 +374,11 @@ std::string ReportHtml(const PlayLog& log, const std::string& failure) {
          << "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:2px 8px;font-size:13px}"
          << ".fail{color:#b00}</style></head><body>\n<h1>Millstead autoplay report</h1>\n";
     html << "<p>" << log.MissionIndex() << " missions claimed in " << Fixed(tMax / 60, 1)
-         << " simulated minutes.</p>\n";
+         << " simulated minutes";
+    if (!log.Strategy().empty()) {
+        html << ", spending by the " << Escape(log.Strategy()) << " strategy";
+    }
+    html << ".</p>\n";
     for (const MissionRecord& m : log.Missions()) {
         if (m.longestIdle > IdleFlagSeconds) {
             html << "<p class=\"fail\">Mission " << m.index + 1 << " (" << Escape(m.text) << ") has "

@@ -291,6 +291,7 @@ TEST_F(AutoplayTest, BothStrategiesFinishTheChainWithinItsBoundsAndInvestingIsFa
         SCOPED_TRACE(name);
         const nlohmann::json summary = nlohmann::json::parse(Read(dir / "report" / name / "summary.json"));
         ASSERT_TRUE(summary["finished"].get<bool>()) << summary["failure"];
+        EXPECT_EQ(summary["strategy"], name);
         ExpectReportAddsUp(dir / "report" / name);
         times[name] = summary["totals"]["time"].get<double>();
         EXPECT_GE(times[name], 15 * 60) << summary.dump(2);
