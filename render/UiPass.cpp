@@ -374,19 +374,30 @@ void UiPass::DrawWorldSpace(engine::World& world, const CameraView& camera, glm:
     glPolygonOffset(-4, -4);
     batch.Begin(camera.projection * camera.view);
     float focal = screen.y * 0.5f * camera.projection[1][1];
-    for (engine::Canvas* c : canvases) {
-        Space space;
-        space.screen = false;
-        space.toClip = camera.projection * camera.view;
-        space.toSpace =
-            c->transform().localToWorldMatrix() * glm::scale(glm::mat4(1), glm::vec3(c->worldScale));
-        glm::vec3 origin(space.toSpace[3]);
-        float unit = glm::length(glm::vec3(space.toSpace[0])); // metres per canvas unit
-        float depth = std::max(glm::dot(origin - camera.position, camera.forward), 0.1f);
-        space.pixelsPerUnit = std::max(unit * focal / depth, 0.05f);
-        DrawCanvas(*c, space);
+    // The canvases drawn over the scene come last, with no depth test.
+    for (const bool over : {false, true}) {
+        if (over) {
+            batch.Flush();
+            glDisable(GL_DEPTH_TEST);
+        }
+        for (engine::Canvas* c : canvases) {
+            if (c->drawOverScene != over) {
+                continue;
+            }
+            Space space;
+            space.screen = false;
+            space.toClip = camera.projection * camera.view;
+            space.toSpace =
+                c->transform().localToWorldMatrix() * glm::scale(glm::mat4(1), glm::vec3(c->worldScale));
+            glm::vec3 origin(space.toSpace[3]);
+            float unit = glm::length(glm::vec3(space.toSpace[0])); // metres per canvas unit
+            float depth = std::max(glm::dot(origin - camera.position, camera.forward), 0.1f);
+            space.pixelsPerUnit = std::max(unit * focal / depth, 0.05f);
+            DrawCanvas(*c, space);
+        }
     }
     batch.Flush();
+    glEnable(GL_DEPTH_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
 }

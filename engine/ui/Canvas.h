@@ -28,6 +28,9 @@ public:
     int sortingOrder = 0;
     // World-space canvases: metres per canvas unit.
     float worldScale = 0.01f;
+    // World-space canvases: drawn after the others and over whatever stands
+    // in front of them, for labels that must be read wherever they are.
+    bool drawOverScene = false;
 
     bool isScreenSpace() const { return renderMode == CanvasMode::ScreenSpace; }
     // Pixels per canvas unit on the current screen (1 for world space).
@@ -42,6 +45,7 @@ public:
         f("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
         f("sortingOrder", &Canvas::sortingOrder);
         f("worldScale", &Canvas::worldScale);
+        f("drawOverScene", &Canvas::drawOverScene);
     }
 };
 
