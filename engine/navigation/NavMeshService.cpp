@@ -6,10 +6,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/navigation/CrowdPlan.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "engine/navigation/RestingAgents.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/KinematicBody.h"
@@ -715,8 +715,10 @@ namespace {
 // An agent at rest (no path, or arrived, and halted) steers nothing: without
 // a target the crowd keeps its desired velocity at zero, and obstacle
 // avoidance, which samples candidate velocities round it, is the greater part
-// of a crowd step. It is still pushed out of the way of others.
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool atRest) {
+// of a crowd step. It is still pushed out of the way of others. A walker
+// avoids only when another agent is near (`crowded`): alone, the corridor
+// keeps it off the walls, and avoidance would only blend its speed.
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool atRest, bool crowded = false) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius, 0.05f);
     p.height = std::max(a.height, 0.1f);
@@ -726,7 +728,10 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool atRest) {
     p.pathOptimizationRange = p.radius * 30;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (!atRest) {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.updateFlags |= DT_CROWD_SEPARATION;
+    }
+    if (!atRest && crowded) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     }
     p.obstacleAvoidanceType = 3;
     p.separationWeight = 2;
@@ -847,6 +852,7 @@ void NavMeshService::FrameStep() {
     const float dt = Time::deltaTime();
     bool allAtRest = true;
     std::vector<CrowdMember> members;
+    std::vector<bool> atRestNow;
     members.reserve(agents.size());
     for (NavMeshAgent* a : agents) {
         if (a->crowdIndex >= 0 && glm::distance(a->transform().position(), a->placed) > 1e-3f) {
@@ -861,8 +867,10 @@ void NavMeshService::FrameStep() {
             allAtRest = allAtRest && atRest && unmoved;
             const dtCrowdAgentParams params = ParamsOf(*a, atRest);
             impl->crowd->updateAgentParameters(a->crowdIndex, &params);
-            members.push_back({V(ag.npos), params.radius, params.maxSpeed,
+            members.push_back({V(ag.npos), params.radius, params.height, params.collisionQueryRange,
+                               params.maxSpeed,
                                atRest && unmoved && a->still && ag.state == DT_CROWDAGENT_STATE_WALKING});
+            atRestNow.push_back(atRest);
         }
     }
     if (dt <= 0) {
@@ -880,6 +888,7 @@ void NavMeshService::FrameStep() {
     // Agents at rest that no one comes near sit the step out (the crowd
     // steps only walking agents), as the whole crowd does once settled.
     const std::vector<bool> leftOut = RestingOutOfReach(members, dt);
+    const std::vector<bool> crowded = WithOthersNear(members);
     auto forLeftOut = [&](auto&& f) {
         size_t k = 0;
         for (NavMeshAgent* a : agents) {
@@ -888,6 +897,14 @@ void NavMeshService::FrameStep() {
             }
         }
     };
+    size_t m = 0;
+    for (NavMeshAgent* a : agents) {
+        if (a->crowdIndex >= 0 && !atRestNow[m] && crowded[m]) {
+            const dtCrowdAgentParams params = ParamsOf(*a, false, true);
+            impl->crowd->updateAgentParameters(a->crowdIndex, &params);
+        }
+        m += a->crowdIndex >= 0 ? 1 : 0;
+    }
     forLeftOut([&](dtCrowdAgent& ag) {
         ag.state = DT_CROWDAGENT_STATE_INVALID;
         ag.targetReplanTime += dt;

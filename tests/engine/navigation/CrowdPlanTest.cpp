@@ -1,4 +1,4 @@
-#include "engine/navigation/RestingAgents.h"
+#include "engine/navigation/CrowdPlan.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,16 +10,23 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
+CrowdMember Member(float x, float z, bool resting) {
+    CrowdMember m;
+    m.position = {x, 0, z};
+    m.maxSpeed = 4;
+    m.resting = resting;
+    return m;
+}
 CrowdMember Resting(float x, float z = 0) {
-    return {{x, 0, z}, 0.5f, 4, true};
+    return Member(x, z, true);
 }
 CrowdMember Walking(float x, float z = 0) {
-    return {{x, 0, z}, 0.5f, 4, false};
+    return Member(x, z, false);
 }
 
 // Which resting members sit a step out: only those nobody touches and no
 // member taking part can reach, through chains of members pushed in turn.
-TEST(RestingAgents, OnlyThoseNoOneCanReachSitTheStepOut) {
+TEST(CrowdPlan, OnlyThoseNoOneCanReachSitTheStepOut) {
     struct Case {
         std::string what;
         std::vector<CrowdMember> members;
@@ -38,6 +45,15 @@ TEST(RestingAgents, OnlyThoseNoOneCanReachSitTheStepOut) {
     for (const Case& c : cases) {
         EXPECT_EQ(RestingOutOfReach(c.members, kFrame), c.leftOut) << c.what;
     }
+}
+
+// Obstacle avoidance is for walkers with someone within their query range
+// (6 m here), on the same level.
+TEST(CrowdPlan, OthersNearAreThoseInRangeOnTheSameLevel) {
+    CrowdMember upHill = Walking(2);
+    upHill.position.y = 19;
+    const std::vector<CrowdMember> members = {Walking(0), Walking(5.5f), Walking(12), upHill};
+    EXPECT_EQ(WithOthersNear(members), (std::vector<bool>{true, true, false, false}));
 }
 
 } // namespace

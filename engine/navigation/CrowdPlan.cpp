@@ -1,6 +1,7 @@
-#include "engine/navigation/RestingAgents.h"
+#include "engine/navigation/CrowdPlan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace engine {
@@ -21,6 +22,30 @@ float FlatDistance(const Vec3& a, const Vec3& b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
 }
 
+// Members sorted along x, so that each looks only at those within a window along it.
+class AlongX {
+public:
+    explicit AlongX(const std::vector<CrowdMember>& m) : members(m), order(m.size()) {
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return members[a].position.x < members[b].position.x; });
+    }
+    template <class F> void Near(size_t i, float window, F&& visit) const {
+        const float x = members[i].position.x;
+        auto first = std::lower_bound(order.begin(), order.end(), x - window,
+                                      [&](size_t k, float v) { return members[k].position.x < v; });
+        for (auto it = first; it != order.end() && members[*it].position.x <= x + window; ++it) {
+            if (*it != i) {
+                visit(*it);
+            }
+        }
+    }
+
+private:
+    const std::vector<CrowdMember>& members;
+    std::vector<size_t> order;
+};
+
 } // namespace
 
 std::vector<bool> RestingOutOfReach(const std::vector<CrowdMember>& members, float dt) {
@@ -34,22 +59,9 @@ std::vector<bool> RestingOutOfReach(const std::vector<CrowdMember>& members, flo
     for (const CrowdMember& m : members) {
         farthest = std::max(farthest, Reach(m, widest, dt));
     }
-    // Sorted along x, so that each looks only at those within reach along it.
-    std::vector<size_t> byX(n);
-    std::iota(byX.begin(), byX.end(), size_t{0});
-    std::sort(byX.begin(), byX.end(),
-              [&](size_t a, size_t b) { return members[a].position.x < members[b].position.x; });
+    const AlongX along(members);
     const float window = 2 * widest + farthest + kSlack;
-    auto near = [&](size_t i, auto&& visit) {
-        const float x = members[i].position.x;
-        auto first = std::lower_bound(byX.begin(), byX.end(), x - window,
-                                      [&](size_t k, float v) { return members[k].position.x < v; });
-        for (auto it = first; it != byX.end() && members[*it].position.x <= x + window; ++it) {
-            if (*it != i) {
-                visit(*it);
-            }
-        }
-    };
+    auto near = [&](size_t i, auto&& visit) { along.Near(i, window, visit); };
     // One touching another is left to the crowd: the collision pass may push it.
     for (size_t i = 0; i < n; ++i) {
         if (takesPart[i]) {
@@ -84,6 +96,22 @@ std::vector<bool> RestingOutOfReach(const std::vector<CrowdMember>& members, flo
     std::vector<bool> out(n);
     for (size_t i = 0; i < n; ++i) {
         out[i] = !takesPart[i];
+    }
+    return out;
+}
+
+std::vector<bool> WithOthersNear(const std::vector<CrowdMember>& members) {
+    const AlongX along(members);
+    std::vector<bool> out(members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        const CrowdMember& a = members[i];
+        along.Near(i, a.queryRange, [&](size_t j) {
+            const CrowdMember& b = members[j];
+            if (std::abs(a.position.y - b.position.y) < (a.height + b.height) / 2 &&
+                FlatDistance(a.position, b.position) <= a.queryRange) {
+                out[i] = true;
+            }
+        });
     }
     return out;
 }
