@@ -23,6 +23,10 @@ public:
         f("cellSize", &NavMeshSurface::cellSize);
         f("cellHeight", &NavMeshSurface::cellHeight);
     }
+
+    // The mesh is made when the scene loads, whether or not an agent is
+    // there yet: a surface brings the navigation service with it.
+    void OnEnable() override;
 };
 
 } // namespace engine

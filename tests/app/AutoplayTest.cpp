@@ -154,7 +154,7 @@ TEST_F(AutoplayTest, AStopNamesTheMissionAndWhatWasTried) {
     std::ostringstream out, err;
     EXPECT_EQ(app::RunAutoplay(o, out, err), 1);
     EXPECT_EQ(err.str(),
-              "millstead autoplay: mission \"Collect 10 Wood\": mining wood for \"Collect 10 Wood\" (9 to "
+              "millstead autoplay: mission \"Collect 10 Wood\": mining wood for \"Collect 10 Wood\" (10 to "
               "go): out of time after 6 simulated seconds\n");
     const nlohmann::json summary = nlohmann::json::parse(Read(dir / "report" / "summary.json"));
     EXPECT_FALSE(summary["finished"].get<bool>());

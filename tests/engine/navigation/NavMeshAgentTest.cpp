@@ -297,4 +297,24 @@ TEST(NavigationScene, LoadingASceneBuildsTheMeshFromAuthoredComponents) {
     std::filesystem::remove_all(dir);
 }
 
+// The mesh is made as the scene loads even when no agent is there yet (a
+// helper bought later): made later it would cost a frame the whole build,
+// and would cut out whatever had been built by then.
+TEST(NavigationScene, TheMeshIsMadeAtLoadWithoutAnyAgent) {
+    RegisterPhysicsTypes();
+    RegisterNavigationTypes();
+    const auto dir = std::filesystem::temp_directory_path() / "millstead_nav_scene_empty";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "walk.json";
+    std::ofstream(file) << R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [
+            {"type": "NavMeshSurface"}, {"type": "BoxCollider", "size": [30, 1, 30]}]},
+        {"name": "Helper", "active": false, "components": [{"type": "NavMeshAgent"}]}]})";
+    World world(WorldOptions{.contentDir = dir});
+    world.LoadSceneNow(file);
+    world.Tick(kFrame);
+    EXPECT_TRUE(world.GetService<NavMeshService>().built());
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
