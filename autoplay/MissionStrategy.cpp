@@ -326,11 +326,13 @@ Task MissionStrategy::Gather(const Sight& s, EResourceType resource, int wanted,
         return Waiting(Activity::Waiting, ""); // ready to pay
     }
     // Full hands: pay what is held, unless the other resource (helpers bring
-    // it too) takes most of them and the exchanger is at hand to sell it, or
-    // so much that the walk would pay in only a few pieces.
-    const bool mostlyOther = (s.load - held) * 2 > s.capacity;
+    // it too) is better sold first: it takes most of the hands and the
+    // exchanger is at hand, or so much that the walk would pay in only a few pieces.
     const bool exchangerHere = s.exchanger && std::abs(s.exchanger->position.y - s.player.y) <= OtherLevel;
-    if (room <= 0 && held > 0 && !(mostlyOther && exchangerHere) && !(held * 4 < s.capacity && s.exchanger)) {
+    const bool mostlyOther = (s.load - held) * 2 > s.capacity;
+    const bool fewToPay = held * 4 < s.capacity;
+    const bool sellFirst = (mostlyOther && exchangerHere) || (fewToPay && s.exchanger);
+    if (room <= 0 && held > 0 && !sellFirst) {
         return Waiting(Activity::Waiting, ""); // ready to pay
     }
     if (room <= 0) {
