@@ -191,7 +191,8 @@ int RunBoth(const Options& options, std::ostream& out, std::ostream& err) {
         const std::string name = autoplay::StrategyName(strategy);
         Options one = options;
         one.dataDir = (std::filesystem::path(options.dataDir) / name).string();
-        std::filesystem::create_directories(one.dataDir);
+        std::error_code ec; // a folder that cannot be made is reported by the session's store
+        std::filesystem::create_directories(one.dataDir, ec);
         if (!options.reportDir.empty()) {
             one.reportDir = (std::filesystem::path(options.reportDir) / name).string();
         }
