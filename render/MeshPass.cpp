@@ -405,6 +405,11 @@ bool MeshPass::Gather(const std::vector<MeshDraw>& items, const glm::mat4& viewP
         std::stable_sort(b.Of(Opaque, k).begin(), b.Of(Opaque, k).end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
     }
+    return Upload();
+}
+
+bool MeshPass::Upload() {
+    Batches& b = *batches;
     b.all.clear();
     for (size_t g = 0; g < b.sorted.size(); ++g) {
         b.first[g] = static_cast<int>(b.all.size());

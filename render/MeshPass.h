@@ -87,6 +87,8 @@ private:
     // Sorts the items in view (or whose shadow is) into the groups and puts
     // their instances in the instance buffer; false when there is nothing to draw.
     bool Gather(const std::vector<MeshDraw>& items, const glm::mat4& viewProj, const Sun& sun);
+    // The groups one after another in the instance buffer; false when all are empty.
+    bool Upload();
     void SetUniforms(const glm::mat4& viewProj, const CameraView& camera, const engine::SceneSettings& look,
                      const Sun& sun);
     void DrawOpaque();
