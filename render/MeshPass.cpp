@@ -32,9 +32,10 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec2 uFog;
 uniform vec3 uCamPos;
-uniform vec4 uShadowColor;
 uniform vec3 uCamForward;
+#ifndef SHADOW
 out vec4 vColor;
+#endif
 #ifndef OPAQUE
 out float vFog;
 #endif
@@ -51,9 +52,7 @@ void main() {
 #ifndef OPAQUE
     vFog = fog;
 #endif
-#ifdef SHADOW
-    vColor = uShadowColor;
-#else
+#ifndef SHADOW
     vec3 n = normalize(mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal);
     float sun = max(dot(n, uToSun), 0.0);
     // Sky light from above, a little less from the sides; a faint fill from
@@ -74,7 +73,12 @@ void main() {
 )";
 
 const char* FragmentSource = R"(
+#ifdef SHADOW
+// A constant, not a value carried to every pixel.
+const vec4 ShadowColor = vec4(0.12, 0.16, 0.28, 0.32);
+#else
 in vec4 vColor;
+#endif
 #ifndef OPAQUE
 in float vFog;
 #endif
@@ -86,7 +90,7 @@ void main() {
     float fog = clamp(vFog, 0.0, 1.0);
 #endif
 #ifdef SHADOW
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - fog));
+    fragColor = vec4(ShadowColor.rgb, ShadowColor.a * (1.0 - fog));
 #elif !defined(OPAQUE)
     fragColor = vec4(mix(vColor.rgb, FOG_COLOR, fog), vColor.a);
 #endif
@@ -441,7 +445,6 @@ void MeshPass::SetUniforms(const glm::mat4& viewProj, const CameraView& camera,
         p->Set("uCamPos", camera.position);
         p->Set("uCamForward", glm::normalize(camera.forward));
     }
-    shadowProgram->Set("uShadowColor", glm::vec4(0.12f, 0.16f, 0.28f, 0.32f));
     shadowProgram->Set("uShadow", sun.flatten);
     for (const GlProgram* p : {program.get(), opaqueProgram.get()}) {
         p->Use();
