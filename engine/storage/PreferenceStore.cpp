@@ -299,18 +299,23 @@ bool PreferenceStore::Queued(std::string_view key, std::optional<StoredValue>& v
     return writer->Find(key, value);
 }
 
-int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+std::optional<StoredValue> PreferenceStore::ReadValue(std::string_view key) const {
     if (std::optional<StoredValue> value; Queued(key, value)) {
-        return value && value->isInt ? value->number : defaultValue;
+        return value;
     }
-    int result = defaultValue;
+    std::optional<StoredValue> result;
     writer->Exclusive([&] {
         Statement query(db, "SELECT value FROM prefs WHERE key = ?1");
         query.BindText(1, key);
         const int rc = query.Step();
         if (rc == SQLITE_ROW) {
-            if (sqlite3_column_type(query.Get(), 0) == SQLITE_INTEGER) {
-                result = sqlite3_column_int(query.Get(), 0);
+            const int type = sqlite3_column_type(query.Get(), 0);
+            if (type == SQLITE_INTEGER) {
+                result = StoredValue{true, sqlite3_column_int(query.Get(), 0), {}};
+            } else if (type == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
+                const int size = sqlite3_column_bytes(query.Get(), 0);
+                result = StoredValue{false, 0, std::string(text, static_cast<size_t>(size))};
             }
         } else if (rc != SQLITE_DONE) {
             Fail("cannot read key \"" + std::string(key) + "\"");
@@ -319,26 +324,14 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     return result;
 }
 
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    const std::optional<StoredValue> value = ReadValue(key);
+    return value && value->isInt ? value->number : defaultValue;
+}
+
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    if (std::optional<StoredValue> value; Queued(key, value)) {
-        return value && !value->isInt ? value->text : std::string(defaultValue);
-    }
-    std::string result(defaultValue);
-    writer->Exclusive([&] {
-        Statement query(db, "SELECT value FROM prefs WHERE key = ?1");
-        query.BindText(1, key);
-        const int rc = query.Step();
-        if (rc == SQLITE_ROW) {
-            if (sqlite3_column_type(query.Get(), 0) == SQLITE_TEXT) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
-                const int size = sqlite3_column_bytes(query.Get(), 0);
-                result.assign(text, static_cast<size_t>(size));
-            }
-        } else if (rc != SQLITE_DONE) {
-            Fail("cannot read key \"" + std::string(key) + "\"");
-        }
-    });
-    return result;
+    std::optional<StoredValue> value = ReadValue(key);
+    return value && !value->isInt ? std::move(value->text) : std::string(defaultValue);
 }
 
 void PreferenceStore::WriteOne(std::string_view key, const std::optional<StoredValue>& value) {

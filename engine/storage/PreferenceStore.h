@@ -106,6 +106,8 @@ private:
     void CommitBatch(const WriteBatch& batch);
     // True when a queued or in-flight write decides the value of `key`.
     bool Queued(std::string_view key, std::optional<StoredValue>& value) const;
+    // The value of `key` as the store has it (queued writes first); none when absent or of another kind.
+    std::optional<StoredValue> ReadValue(std::string_view key) const;
     void DeliverOutcomes();
 
     std::filesystem::path path;
