@@ -61,6 +61,9 @@ nlohmann::json DumpGameView(engine::World& world, const Corvel::Bootstrap* boots
         if (Shown(hud->ExchangeWindow().window.Get())) {
             windows.push_back("Exchange");
         }
+        if (Shown(hud->ChainSummary().window.Get())) {
+            windows.push_back("ChainSummary");
+        }
     }
     if (const auto* upgrades = world.scene().FindObjectOfType<UpgradeUIScreen>(true);
         upgrades != nullptr && Shown(upgrades->UpgradesWindow())) {
