@@ -32,9 +32,9 @@ public:
     // The share of the screen's width and height the 3D scene is drawn at
     // (0.25..1, default 1; the UI is always drawn at full resolution). Below
     // 1 the scene goes into a texture of its own, stretched onto the screen
-    // by one full-screen draw, which a software rasterizer pays about as much
-    // for as it saves on the scene at 0.7: a choice for screens where a GPU's
-    // pixels are the bound.
+    // by one full-screen draw, which costs a software rasterizer more than
+    // even a 0.5 scale saves it: a choice for screens where a GPU's pixels
+    // are the bound.
     void SetRenderScale(float scale) { sceneScale = std::clamp(scale, 0.25f, 1.0f); }
     float renderScale() const { return sceneScale; }
     // Steps the world by dt; false once the world asks to quit (draw nothing then).
