@@ -251,7 +251,10 @@ test("the bot's first five missions through the page end as headless native, and
     await openGame(page, url);
     await step(page, 2, DT);
     const reloaded = await dump(page);
-    assert.deepEqual(reloaded.player, inPage.player);
+    // The time played since the last save is counted in memory only and lost with the page.
+    const unsaved = ({ timePlayed, ...rest }) => rest;
+    assert.deepEqual(unsaved(reloaded.player), unsaved(inPage.player));
+    assert.ok(reloaded.player.timePlayed <= inPage.player.timePlayed + 1);
 
 });
 
