@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 namespace {
@@ -47,6 +48,7 @@ World::~World() {
     // Components may still talk to services while they are torn down.
     liveScene.reset();
     templateStore.reset();
+    bySlot.clear();
     services.clear();
     if (currentWorld == this) {
         currentWorld = previous;
@@ -89,7 +91,16 @@ void World::TellPaused(bool was) {
     }
 }
 
-void World::AddService(std::type_index type, std::unique_ptr<Service> service) {
+size_t World::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::AddService(std::type_index type, size_t slot, std::unique_ptr<Service> service) {
+    if (bySlot.size() <= slot) {
+        bySlot.resize(slot + 1, nullptr);
+    }
+    bySlot[slot] = service.get();
     services.emplace_back(type, std::move(service));
     std::stable_sort(services.begin(), services.end(),
                      [](const auto& a, const auto& b) { return a.second->Order() < b.second->Order(); });

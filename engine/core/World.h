@@ -95,20 +95,24 @@ public:
         }
         auto made = std::make_unique<T>(*this);
         T& ref = *made;
-        AddService(std::type_index(typeid(T)), std::move(made));
+        AddService(std::type_index(typeid(T)), ServiceSlot<T>(), std::move(made));
         return ref;
     }
+    // Asked many times a frame (every physics query goes through one):
+    // an index, where comparing type names would cost a string compare each.
     template <class T> T* FindService() const {
-        for (const auto& [type, s] : services) {
-            if (type == std::type_index(typeid(T))) {
-                return static_cast<T*>(s.get());
-            }
-        }
-        return nullptr;
+        const size_t slot = ServiceSlot<T>();
+        return slot < bySlot.size() ? static_cast<T*>(bySlot[slot]) : nullptr;
     }
 
 private:
-    void AddService(std::type_index type, std::unique_ptr<Service> service);
+    // A small number per service class, the same in every world.
+    static size_t NextServiceSlot();
+    template <class T> static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+    void AddService(std::type_index type, size_t slot, std::unique_ptr<Service> service);
     void ReplaceScene(const std::filesystem::path& file);
     void TellPaused(bool was);
 
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<Scene> templateStore;
     std::unique_ptr<Scene> liveScene;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services;
+    std::vector<Service*> bySlot; // the services above, by their class's slot
     std::vector<std::function<void()>> unloadHooks;
     std::optional<std::filesystem::path> pendingScene;
     std::filesystem::path sceneFile;
