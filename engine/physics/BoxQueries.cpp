@@ -29,4 +29,27 @@ Answer SphereTouchesBox(const Vec3& center, float radius, const BoxPlacement& bo
     return gap > band ? Answer::No : Answer::Unsure;
 }
 
+bool BoxClearOf(const Vec3& lo, const Vec3& hi, const BoxPlacement& box, float gap) {
+    const Vec3 center = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    const Vec3 offset = box.center - center;
+    const glm::mat3 axes = glm::mat3_cast(box.rotation); // columns: the box's axes
+    // Along the world axes, the turned box reaches |axes row| . half.
+    for (int i = 0; i < 3; ++i) {
+        const float reach = std::abs(axes[0][i]) * box.half.x + std::abs(axes[1][i]) * box.half.y +
+                            std::abs(axes[2][i]) * box.half.z;
+        if (std::abs(offset[i]) > half[i] + reach + gap) {
+            return true;
+        }
+    }
+    // Along the box's own axes, the other box reaches |axis| . half.
+    for (int j = 0; j < 3; ++j) {
+        const Vec3 axis = axes[j];
+        const float reach = std::abs(axis.x) * half.x + std::abs(axis.y) * half.y + std::abs(axis.z) * half.z;
+        if (std::abs(glm::dot(axis, offset)) > box.half[j] + reach + gap) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace engine

@@ -83,6 +83,12 @@ Proxy* ProxyOf(const btCollisionObject* o) {
     return o != nullptr ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
 }
 
+// A box proxy as placed in the collision world.
+BoxPlacement PlacementOf(const Proxy& p) {
+    const auto& box = static_cast<const btBoxShape&>(*p.shape);
+    return {p.position, p.rotation, FromBt(box.getHalfExtentsWithMargin()), box.getMargin()};
+}
+
 struct CandidateCollector : btBroadphaseAabbCallback {
     std::vector<Proxy*> found;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -266,12 +272,6 @@ struct PhysicsWorld::Impl {
         MarkChanged(p);
         p.object.setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
         world.updateSingleAabb(&p.object);
-    }
-
-    // A box proxy as placed in the collision world.
-    static BoxPlacement PlacementOf(const Proxy& p) {
-        const auto& box = static_cast<const btBoxShape&>(*p.shape);
-        return {p.position, p.rotation, FromBt(box.getHalfExtentsWithMargin()), box.getMargin()};
     }
 
     std::vector<Proxy*> Candidates(const btVector3& lo, const btVector3& hi) {
@@ -592,7 +592,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, Collider** buf
         }
         // Boxes (the trees and stones) are answered in closed form where that is sure.
         const Answer quick = p->desc.kind == ShapeKind::Box
-                                 ? SphereTouchesBox(center, sphere.getRadius(), Impl::PlacementOf(*p))
+                                 ? SphereTouchesBox(center, sphere.getRadius(), PlacementOf(*p))
                                  : Answer::Unsure;
         if (quick == Answer::Unsure) {
             DistanceProbe probe(0);
@@ -640,14 +640,24 @@ struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Farther than this from all the sweep passes through, a box cannot be met:
+// Bullet's sweep stops within a thousandth of a surface.
+constexpr float kSweepClear = 0.05f;
+
 struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
     const GameObject* self;
     btVector3 motion;
-    SweepFilter(const btVector3& from, const btVector3& to, const GameObject* s)
-        : ClosestConvexResultCallback(from, to), self(s), motion(to - from) {}
+    Vec3 lo, hi; // what the swept shape passes through
+    SweepFilter(const btVector3& from, const btVector3& to, const GameObject* s, const Vec3& half)
+        : ClosestConvexResultCallback(from, to), self(s), motion(to - from),
+          lo(glm::min(FromBt(from), FromBt(to)) - half), hi(glm::max(FromBt(from), FromBt(to)) + half) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         Proxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return p != nullptr && p->inWorld && !p->collider->isTrigger && &p->collider->gameObject() != self;
+        if (p == nullptr || !p->inWorld || p->collider->isTrigger || &p->collider->gameObject() == self) {
+            return false;
+        }
+        // A box well clear of the sweep is not asked about (the ground under a step, most walls).
+        return p->desc.kind != ShapeKind::Box || !BoxClearOf(lo, hi, PlacementOf(*p), kSweepClear);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -692,7 +702,8 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& self, const Vec3& fro
     const ShapeDesc d = self.Describe(self.transform().lossyScale());
     auto shape = MakeCapsule(d.radius + inflate, d.height + 2 * inflate, 1);
     const btVector3 a = ToBt(from), b = ToBt(to);
-    SweepFilter cb(a, b, &self.gameObject());
+    const float r = d.radius + inflate;
+    SweepFilter cb(a, b, &self.gameObject(), Vec3(r, std::max(0.5f * d.height + inflate, r), r));
     impl->world.convexSweepTest(shape.get(), btTransform(btQuaternion::getIdentity(), a),
                                 btTransform(btQuaternion::getIdentity(), b), cb, 0);
     if (!cb.hasHit()) {

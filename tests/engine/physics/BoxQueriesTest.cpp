@@ -77,4 +77,32 @@ TEST(BoxQueries, SphereAgainstBoxAgreesWithBulletWhereSure) {
     EXPECT_GT(sure, 50 * unsure) << "unsure only near the surface and the core";
 }
 
+// A box is clear of a region only when a face direction of either
+// separates them by more than the gap; near a turned box's corner, or just
+// inside the gap, it is not.
+TEST(BoxQueries, BoxClearOfARegionOnlyWhenAFaceSeparatesThem) {
+    const Quat turned = glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0));
+    struct Case {
+        const char* what;
+        Vec3 center;
+        Quat rotation;
+        bool clear;
+    };
+    // The region is the unit box round the origin; the boxes are unit cubes (half 0.5).
+    const Case cases[] = {
+        {"beside, beyond the gap", {1.06f, 0, 0}, math::Identity, true},
+        {"beside, within the gap", {1.04f, 0, 0}, math::Identity, false},
+        {"overlapping", {0.9f, 0.2f, 0}, math::Identity, false},
+        {"turned, its corner reaching in", {1.15f, 0, 0}, turned, false},
+        {"turned, beyond its corner", {1.3f, 0, 0}, turned, true},
+        {"below, as the ground under a step", {0, -1.2f, 0}, math::Identity, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            BoxClearOf(Vec3(-0.5f), Vec3(0.5f), BoxPlacement{c.center, c.rotation, Vec3(0.5f), 0.04f}, 0.05f),
+            c.clear)
+            << c.what;
+    }
+}
+
 } // namespace
