@@ -227,90 +227,113 @@ private:
         return negative ? -v : v;
     }
 
-    // JSON's grammar exactly; the value as nlohmann reads it (strtoll,
-    // strtoull, strtod on the same text).
-    json Number() {
-        const char* start = at;
-        const bool negative = at != end && *at == '-';
-        if (negative) {
+    // A number's text, scanned by JSON's grammar exactly and copied out with
+    // a terminating zero for the C readers.
+    struct NumberText {
+        char token[64];
+        size_t length = 0;
+        bool negative = false;
+        bool whole = true; // neither a point nor an exponent
+    };
+
+    void SkipDigits() {
+        while (at != end && Digit(*at)) {
             ++at;
         }
+    }
+
+    // One digit or more, else not a number.
+    void Digits() {
         if (at == end || !Digit(*at)) {
             throw Decline{};
         }
-        if (*at == '0') {
+        SkipDigits();
+    }
+
+    void ScanNumber(NumberText& text) {
+        const char* start = at;
+        text.negative = at != end && *at == '-';
+        if (text.negative) {
+            ++at;
+        }
+        if (at != end && *at == '0') {
             ++at;
         } else {
-            while (at != end && Digit(*at)) {
-                ++at;
-            }
+            Digits();
         }
-        bool whole = true;
         if (at != end && *at == '.') {
-            whole = false;
+            text.whole = false;
             ++at;
-            if (at == end || !Digit(*at)) {
-                throw Decline{};
-            }
-            while (at != end && Digit(*at)) {
-                ++at;
-            }
+            Digits();
         }
         if (at != end && (*at == 'e' || *at == 'E')) {
-            whole = false;
+            text.whole = false;
             ++at;
             if (at != end && (*at == '+' || *at == '-')) {
                 ++at;
             }
-            if (at == end || !Digit(*at)) {
-                throw Decline{};
-            }
-            while (at != end && Digit(*at)) {
-                ++at;
-            }
+            Digits();
         }
-        const size_t length = static_cast<size_t>(at - start);
-        char token[64];
-        if (length >= sizeof token) {
+        text.length = static_cast<size_t>(at - start);
+        if (text.length >= sizeof text.token) {
             throw Decline{};
         }
-        std::memcpy(token, start, length);
-        token[length] = '\0';
-        const size_t digits = length - (negative ? 1 : 0);
-        if (whole && digits <= 18) {
+        std::memcpy(text.token, start, text.length);
+        text.token[text.length] = '\0';
+    }
+
+    // A whole number as strtoll/strtoull read it; none when out of their range.
+    static std::optional<json> WholeValue(const NumberText& text) {
+        const char* first = text.token + (text.negative ? 1 : 0);
+        if (text.length - (text.negative ? 1 : 0) <= 18) {
             // No overflow possible: the same value strtoll/strtoull give.
             uint64_t magnitude = 0;
-            for (const char* p = token + (negative ? 1 : 0); *p != '\0'; ++p) {
+            for (const char* p = first; *p != '\0'; ++p) {
                 magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
             }
-            return negative ? json(-static_cast<int64_t>(magnitude)) : json(magnitude);
+            return text.negative ? json(-static_cast<int64_t>(magnitude)) : json(magnitude);
         }
-        if (whole) {
-            char* stop = nullptr;
-            errno = 0;
-            if (negative) {
-                const long long v = std::strtoll(token, &stop, 10);
-                if (errno == 0) {
-                    return json(static_cast<int64_t>(v));
-                }
-            } else {
-                const unsigned long long v = std::strtoull(token, &stop, 10);
-                if (errno == 0) {
-                    return json(static_cast<uint64_t>(v));
-                }
+        char* stop = nullptr;
+        errno = 0;
+        if (text.negative) {
+            const long long v = std::strtoll(text.token, &stop, 10);
+            if (errno == 0) {
+                return json(static_cast<int64_t>(v));
+            }
+        } else {
+            const unsigned long long v = std::strtoull(text.token, &stop, 10);
+            if (errno == 0) {
+                return json(static_cast<uint64_t>(v));
             }
         }
-        if (const std::optional<double> exact = ExactDecimal(token, negative)) {
+        return std::nullopt;
+    }
+
+    static json DoubleValue(const NumberText& text) {
+        if (const std::optional<double> exact = ExactDecimal(text.token, text.negative)) {
             return json(*exact);
         }
         char* stop = nullptr;
-        const double v = std::strtod(token, &stop);
+        const double v = std::strtod(text.token, &stop);
         // Short of the token's end: a locale whose decimal point is not '.'
         // (nlohmann translates the point; this reader does not).
-        if (stop != token + length || !std::isfinite(v)) {
+        if (stop != text.token + text.length || !std::isfinite(v)) {
             throw Decline{}; // nlohmann refuses an infinite number, with its own words
         }
         return json(v);
+    }
+
+    // The value as nlohmann reads it (strtoll, strtoull, strtod on the same
+    // text); a whole number past 64 bits is a double, as there.
+    json Number() {
+        NumberText text;
+        ScanNumber(text);
+        if (text.whole) {
+            if (std::optional<json> value = WholeValue(text)) {
+                return std::move(*value);
+            }
+        }
+        return DoubleValue(text);
     }
 
     const char* at;

@@ -138,6 +138,47 @@ std::string StorageFailureCause(int sqliteCode, int systemErrno) {
     }
 }
 
+void PreferenceStore::CheckWritableDatabase() {
+    // Exclusive locking before the first access: the WAL index then lives
+    // in this process's heap, never in a shared "-shm" mapping, which a
+    // write fault (a full or failing file system) turns into SIGBUS, and
+    // which a browser's file system does not have. The data folder's
+    // lock (DataFolderLock) already keeps other games out.
+    Execute("PRAGMA locking_mode=EXCLUSIVE");
+    // SQLite opens a file it may not write read-only without a word;
+    // every save would then fail (and a log it may not write cannot even be read).
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        Fail("cannot open for writing: the database file is read-only");
+    }
+    // The first read of the file happens here: a file that is not a
+    // database fails now, before anything is written to it.
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (check.Step() != SQLITE_ROW) {
+            Fail("cannot read");
+        }
+        const unsigned char* verdict = sqlite3_column_text(check.Get(), 0);
+        const std::string result = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "";
+        if (result != "ok") {
+            Fail("damaged database (" + result + ")");
+        }
+    }
+}
+
+void PreferenceStore::Configure() {
+    // WAL keeps every committed write when the process dies; NORMAL sync is
+    // durable against a crash of the game (a power cut may lose the last
+    // commits but never damages the file).
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=NORMAL");
+    // The store holds a few KB but each save adds a page to the log: a
+    // checkpoint every WalCheckpointPages pages, and the log cut back to
+    // WalSizeLimit after it, keep it small enough for a nearly full disk.
+    Execute(("PRAGMA wal_autocheckpoint=" + std::to_string(WalCheckpointPages)).c_str());
+    Execute(("PRAGMA journal_size_limit=" + std::to_string(WalSizeLimit)).c_str());
+    Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+}
+
 PreferenceStore::PreferenceStore(std::filesystem::path filePath, StoreWriter::Kind writerKind)
     : path(std::move(filePath)) {
     CheckPlace();
@@ -158,42 +199,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath, StoreWriter::Ki
             Fail("cannot open");
         }
         sqlite3_busy_timeout(db, 2000);
-        // Exclusive locking before the first access: the WAL index then lives
-        // in this process's heap, never in a shared "-shm" mapping, which a
-        // write fault (a full or failing file system) turns into SIGBUS, and
-        // which a browser's file system does not have. The data folder's
-        // lock (DataFolderLock) already keeps other games out.
-        Execute("PRAGMA locking_mode=EXCLUSIVE");
-        // SQLite opens a file it may not write read-only without a word;
-        // every save would then fail (and a log it may not write cannot even be read).
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            Fail("cannot open for writing: the database file is read-only");
-        }
-        // The first read of the file happens here: a file that is not a
-        // database fails now, before anything is written to it.
-        {
-            Statement check(db, "PRAGMA quick_check");
-            if (check.Step() != SQLITE_ROW) {
-                Fail("cannot read");
-            }
-            const unsigned char* verdict = sqlite3_column_text(check.Get(), 0);
-            const std::string result = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "";
-            if (result != "ok") {
-                Fail("damaged database (" + result + ")");
-            }
-        }
-        // WAL keeps every committed write when the process dies; NORMAL sync is
-        // durable against a crash of the game (a power cut may lose the last
-        // commits but never damages the file).
-        Execute("PRAGMA journal_mode=WAL");
-        Execute("PRAGMA synchronous=NORMAL");
-        // The store holds a few KB but each save adds a page to the log: a
-        // checkpoint every WalCheckpointPages pages, and the log cut back to
-        // WalSizeLimit after it, keep it small enough for a nearly full disk.
-        Execute(("PRAGMA wal_autocheckpoint=" + std::to_string(WalCheckpointPages)).c_str());
-        Execute(("PRAGMA journal_size_limit=" + std::to_string(WalSizeLimit)).c_str());
-        Execute(
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+        CheckWritableDatabase();
+        Configure();
         writer = StoreWriter::Make(writerKind, [this](const WriteBatch& batch) { CommitBatch(batch); });
         if (emptyFile) {
             Log::Error("preference store " + path.string() +

@@ -96,6 +96,11 @@ public:
 private:
     // Refuses a place the store could not work in, before SQLite touches it.
     void CheckPlace() const;
+    // Locks the file for this process, then refuses one it may not write or
+    // that is not a sound database, before anything is written to it.
+    void CheckWritableDatabase();
+    // The journal, sync and checkpoint settings, and the table.
+    void Configure();
     [[noreturn]] void Fail(std::string_view what) const;
     void Execute(const char* sql);
     // One key's write or (no value) deletion, on the database; throws StorageError.
