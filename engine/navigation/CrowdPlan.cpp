@@ -100,15 +100,16 @@ std::vector<bool> RestingOutOfReach(const std::vector<CrowdMember>& members, flo
     return out;
 }
 
-std::vector<bool> WithOthersNear(const std::vector<CrowdMember>& members) {
+std::vector<bool> WithOthersNear(const std::vector<CrowdMember>& members, float share) {
     const AlongX along(members);
     std::vector<bool> out(members.size());
     for (size_t i = 0; i < members.size(); ++i) {
         const CrowdMember& a = members[i];
-        along.Near(i, a.queryRange, [&](size_t j) {
+        const float range = a.queryRange * share;
+        along.Near(i, range, [&](size_t j) {
             const CrowdMember& b = members[j];
             if (std::abs(a.position.y - b.position.y) < (a.height + b.height) / 2 &&
-                FlatDistance(a.position, b.position) <= a.queryRange) {
+                FlatDistance(a.position, b.position) <= range) {
                 out[i] = true;
             }
         });

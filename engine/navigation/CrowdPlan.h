@@ -24,8 +24,9 @@ struct CrowdMember {
 // True for each member that the step may leave out.
 std::vector<bool> RestingOutOfReach(const std::vector<CrowdMember>& members, float dt);
 
-// True for each member with another within its query range across the
-// ground that overlaps it in height (as the crowd chooses neighbours).
-std::vector<bool> WithOthersNear(const std::vector<CrowdMember>& members);
+// True for each member with another within its query range (times
+// `share`) across the ground that overlaps it in height (as the crowd
+// chooses neighbours).
+std::vector<bool> WithOthersNear(const std::vector<CrowdMember>& members, float share = 1);
 
 } // namespace engine

@@ -35,6 +35,9 @@ constexpr unsigned short kWalkFlag = 1;
 // How far from the mesh a position may be and still find it.
 constexpr float kSnapExtents[3] = {4, 8, 4};
 constexpr float kArrival = 0.05f;
+// Detour's obstacle avoidance settings by number: coarse for walkers with
+// nobody close, fine (Detour's default) for those with someone close.
+constexpr unsigned char kCoarseAvoidance = 0, kFineAvoidance = 3;
 
 struct Box {
     Vec3 lo{1e30f}, hi{-1e30f};
@@ -650,6 +653,13 @@ bool NavMeshService::Finish(unsigned char* data, int size, int polys) {
         !crowd->init(kMaxAgents, std::max(2.0f, s.agentRadius), mesh.get())) {
         return false;
     }
+    // One sample ring round the desired velocity, one level deep (the fine
+    // one keeps Detour's default: two rings, five levels).
+    dtObstacleAvoidanceParams coarse = *crowd->getObstacleAvoidanceParams(kFineAvoidance);
+    coarse.adaptiveDivs = 5;
+    coarse.adaptiveRings = 2;
+    coarse.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(kCoarseAvoidance, &coarse);
     impl->mesh = std::move(mesh);
     impl->query = std::move(query);
     impl->crowd = std::move(crowd);
@@ -717,8 +727,9 @@ namespace {
 // avoidance, which samples candidate velocities round it, is the greater part
 // of a crowd step. It is still pushed out of the way of others. A walker
 // avoids only when another agent is near (`crowded`): alone, the corridor
-// keeps it off the walls, and avoidance would only blend its speed.
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool atRest, bool crowded = false) {
+// keeps it off the walls, and avoidance would only blend its speed. With
+// none close (`close`: within half the query range) a coarse sampling does.
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool atRest, bool crowded = false, bool close = false) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius, 0.05f);
     p.height = std::max(a.height, 0.1f);
@@ -733,7 +744,7 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool atRest, bool crowded = f
     if (!atRest && crowded) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     }
-    p.obstacleAvoidanceType = 3;
+    p.obstacleAvoidanceType = close ? kFineAvoidance : kCoarseAvoidance;
     p.separationWeight = 2;
     return p;
 }
@@ -889,6 +900,7 @@ void NavMeshService::FrameStep() {
     // steps only walking agents), as the whole crowd does once settled.
     const std::vector<bool> leftOut = RestingOutOfReach(members, dt);
     const std::vector<bool> crowded = WithOthersNear(members);
+    const std::vector<bool> close = WithOthersNear(members, 0.5f);
     auto forLeftOut = [&](auto&& f) {
         size_t k = 0;
         for (NavMeshAgent* a : agents) {
@@ -900,7 +912,7 @@ void NavMeshService::FrameStep() {
     size_t m = 0;
     for (NavMeshAgent* a : agents) {
         if (a->crowdIndex >= 0 && !atRestNow[m] && crowded[m]) {
-            const dtCrowdAgentParams params = ParamsOf(*a, false, true);
+            const dtCrowdAgentParams params = ParamsOf(*a, false, true, close[m]);
             impl->crowd->updateAgentParameters(a->crowdIndex, &params);
         }
         m += a->crowdIndex >= 0 ? 1 : 0;
