@@ -450,13 +450,10 @@ nlohmann::json StrategiesSummary(const std::vector<StrategyRun>& runs) {
     return {{"strategies", out}};
 }
 
-std::string StrategiesHtml(const std::vector<StrategyRun>& runs) {
-    std::ostringstream html;
-    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Millstead autoplay "
-            "strategies</title>\n"
-         << "<style>body{font-family:sans-serif;margin:20px;color:#222}h2{font-size:16px;margin-top:24px}"
-         << "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:2px 8px;font-size:13px}"
-         << "td{text-align:right}.fail{color:#b00}</style></head><body>\n<h1>Strategies side by side</h1>\n";
+namespace {
+
+// One row per figure, one column per strategy.
+void StrategyTotalsTable(std::ostringstream& html, const std::vector<StrategyRun>& runs) {
     const auto row = [&](const std::string& label, auto value) {
         html << "<tr><th>" << label << "</th>";
         for (const StrategyRun& run : runs) {
@@ -491,7 +488,12 @@ std::string StrategiesHtml(const std::vector<StrategyRun>& runs) {
         row(std::string(ActivityName(static_cast<Activity>(i))) + " (minutes)",
             [activity](const StrategyRun& r) { return Fixed(r.log->Totals().split[activity] / 60, 1); });
     }
-    html << "</table>\n<h2>Seconds per mission</h2>\n<table id=\"missions\">\n<tr><th>#</th><th>mission</th>";
+    html << "</table>\n";
+}
+
+// One row per mission of the longest run, its seconds in each strategy.
+void StrategyMissionsTable(std::ostringstream& html, const std::vector<StrategyRun>& runs) {
+    html << "<h2>Seconds per mission</h2>\n<table id=\"missions\">\n<tr><th>#</th><th>mission</th>";
     size_t longest = 0;
     for (const StrategyRun& run : runs) {
         html << "<th>" << Escape(run.name) << "</th>";
@@ -513,7 +515,21 @@ std::string StrategiesHtml(const std::vector<StrategyRun>& runs) {
         }
         html << "</tr>\n";
     }
-    html << "</table>\n</body></html>\n";
+    html << "</table>\n";
+}
+
+} // namespace
+
+std::string StrategiesHtml(const std::vector<StrategyRun>& runs) {
+    std::ostringstream html;
+    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Millstead autoplay "
+            "strategies</title>\n"
+         << "<style>body{font-family:sans-serif;margin:20px;color:#222}h2{font-size:16px;margin-top:24px}"
+         << "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:2px 8px;font-size:13px}"
+         << "td{text-align:right}.fail{color:#b00}</style></head><body>\n<h1>Strategies side by side</h1>\n";
+    StrategyTotalsTable(html, runs);
+    StrategyMissionsTable(html, runs);
+    html << "</body></html>\n";
     return html.str();
 }
 

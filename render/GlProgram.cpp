@@ -80,9 +80,6 @@ void GlProgram::Set(const char* name, const glm::vec4& v) const {
 void GlProgram::Set(const char* name, const glm::vec3& v) const {
     glUniform3fv(Uniform(name), 1, &v.x);
 }
-void GlProgram::Set(const char* name, float v) const {
-    glUniform1f(Uniform(name), v);
-}
 void GlProgram::Set(const char* name, int v) const {
     glUniform1i(Uniform(name), v);
 }

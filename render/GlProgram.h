@@ -24,7 +24,6 @@ public:
     void Set(const char* name, const glm::mat4& m) const;
     void Set(const char* name, const glm::vec4& v) const;
     void Set(const char* name, const glm::vec3& v) const;
-    void Set(const char* name, float v) const;
     void Set(const char* name, int v) const;
 
 private:
