@@ -544,6 +544,25 @@ bool DetourData(const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const rc
     return true;
 }
 
+// Regions, contours, then the polygon mesh and its detail, from the walkable
+// cells; false when a step fails or no polygon is left.
+bool PolygonMeshes(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& chf, rcPolyMesh& pmesh,
+                   rcPolyMeshDetail& dmesh) {
+    rcBuildDistanceField(&ctx, chf);
+    rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    Owned<rcContourSet> cset(rcAllocContourSet());
+    if (!rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
+        !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, pmesh) ||
+        !rcBuildPolyMeshDetail(&ctx, pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, dmesh) ||
+        pmesh.npolys == 0) {
+        return false;
+    }
+    for (int i = 0; i < pmesh.npolys; ++i) {
+        pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    }
+    return true;
+}
+
 } // namespace
 
 void NavMeshService::Reset() {
@@ -612,19 +631,10 @@ bool NavMeshService::Build() {
     if (chf == nullptr) {
         return false;
     }
-    rcBuildDistanceField(&ctx, *chf);
-    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-    Owned<rcContourSet> cset(rcAllocContourSet());
     Owned<rcPolyMesh> pmesh(rcAllocPolyMesh());
     Owned<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
-        !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh) ||
-        pmesh->npolys == 0) {
+    if (!PolygonMeshes(ctx, cfg, *chf, *pmesh, *dmesh)) {
         return false;
-    }
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
     }
     unsigned char* data = nullptr;
     int size = 0;
@@ -850,20 +860,8 @@ float NavMeshService::RemainingDistance(const NavMeshAgent& a) const {
     return d;
 }
 
-void NavMeshService::FrameStep() {
-    if (agents.empty()) {
-        return;
-    }
-    if (!impl->attempted) {
-        Build();
-    }
-    if (!impl->crowd) {
-        return;
-    }
-    const float dt = Time::deltaTime();
+bool NavMeshService::GatherMembers(std::vector<CrowdMember>& members, std::vector<bool>& atRestNow) {
     bool allAtRest = true;
-    std::vector<CrowdMember> members;
-    std::vector<bool> atRestNow;
     members.reserve(agents.size());
     for (NavMeshAgent* a : agents) {
         if (a->crowdIndex >= 0 && glm::distance(a->transform().position(), a->placed) > 1e-3f) {
@@ -884,21 +882,11 @@ void NavMeshService::FrameStep() {
             atRestNow.push_back(atRest);
         }
     }
-    if (dt <= 0) {
-        return;
-    }
-    if (allAtRest && impl->settled) {
-        // What the step would have done: only the replanning clocks run.
-        for (NavMeshAgent* a : agents) {
-            if (a->crowdIndex >= 0) {
-                impl->crowd->getEditableAgent(a->crowdIndex)->targetReplanTime += dt;
-            }
-        }
-        return;
-    }
-    // Agents at rest that no one comes near sit the step out (the crowd
-    // steps only walking agents), as the whole crowd does once settled.
-    const std::vector<bool> leftOut = RestingOutOfReach(members, dt);
+    return allAtRest;
+}
+
+void NavMeshService::StepCrowd(const std::vector<CrowdMember>& members, const std::vector<bool>& atRestNow,
+                               const std::vector<bool>& leftOut, float dt) {
     const std::vector<bool> crowded = WithOthersNear(members);
     const std::vector<bool> close = WithOthersNear(members, 0.5f);
     auto forLeftOut = [&](auto&& f) {
@@ -923,7 +911,9 @@ void NavMeshService::FrameStep() {
     });
     impl->crowd->update(dt, nullptr);
     forLeftOut([](dtCrowdAgent& ag) { ag.state = DT_CROWDAGENT_STATE_WALKING; });
-    impl->settled = allAtRest;
+}
+
+void NavMeshService::ReadBack(const std::vector<bool>& leftOut, float dt) {
     size_t k = 0;
     for (NavMeshAgent* a : agents) {
         if (a->crowdIndex < 0 || leftOut[k++]) {
@@ -953,6 +943,40 @@ void NavMeshService::FrameStep() {
                                               a->angularSpeed * dt));
         }
     }
+}
+
+void NavMeshService::FrameStep() {
+    if (agents.empty()) {
+        return;
+    }
+    if (!impl->attempted) {
+        Build();
+    }
+    if (!impl->crowd) {
+        return;
+    }
+    const float dt = Time::deltaTime();
+    std::vector<CrowdMember> members;
+    std::vector<bool> atRestNow;
+    const bool allAtRest = GatherMembers(members, atRestNow);
+    if (dt <= 0) {
+        return;
+    }
+    if (allAtRest && impl->settled) {
+        // What the step would have done: only the replanning clocks run.
+        for (NavMeshAgent* a : agents) {
+            if (a->crowdIndex >= 0) {
+                impl->crowd->getEditableAgent(a->crowdIndex)->targetReplanTime += dt;
+            }
+        }
+        return;
+    }
+    // Agents at rest that no one comes near sit the step out (the crowd
+    // steps only walking agents), as the whole crowd does once settled.
+    const std::vector<bool> leftOut = RestingOutOfReach(members, dt);
+    StepCrowd(members, atRestNow, leftOut, dt);
+    impl->settled = allAtRest;
+    ReadBack(leftOut, dt);
 }
 
 } // namespace engine

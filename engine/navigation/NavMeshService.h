@@ -12,6 +12,7 @@
 namespace engine {
 
 class NavMeshAgent;
+struct CrowdMember;
 
 struct NavMeshSettings {
     float agentRadius = 0.5f;
@@ -72,6 +73,14 @@ private:
     bool SetDestination(NavMeshAgent& a, const Vec3& target);
     void ResetPath(NavMeshAgent& a);
     float RemainingDistance(const NavMeshAgent& a) const;
+    // A frame's steps. Places every agent and sets its parameters: the
+    // crowd's view of each and whether it is at rest; true when all rest.
+    bool GatherMembers(std::vector<CrowdMember>& members, std::vector<bool>& atRestNow);
+    // Steps the crowd, walkers with others near avoiding, without those left out.
+    void StepCrowd(const std::vector<CrowdMember>& members, const std::vector<bool>& atRestNow,
+                   const std::vector<bool>& leftOut, float dt);
+    // Arrival, place and turn of each agent the step moved.
+    void ReadBack(const std::vector<bool>& leftOut, float dt);
 
     struct Impl;
     std::unique_ptr<Impl> impl;

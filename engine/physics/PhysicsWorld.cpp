@@ -316,6 +316,18 @@ struct PhysicsWorld::Impl {
     // nothing however many bodies lie in it.
     std::vector<Pair> CurrentPairs() {
         std::vector<Pair> out;
+        const std::vector<Proxy*> fresh = KeepSettledPairs(out);
+        TestAround(fresh, out);
+        for (Proxy* u : fresh) {
+            u->looking = false;
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // Keeps the last pass's pairs of two settled colliders in `out`; returns
+    // the colliders to look at again (marked as looking).
+    std::vector<Proxy*> KeepSettledPairs(std::vector<Pair>& out) {
         std::vector<Proxy*> fresh;
         const auto look = [&](Proxy* p) {
             if (p->inWorld && !p->looking && Unsettled(*p)) {
@@ -343,6 +355,11 @@ struct PhysicsWorld::Impl {
                 look(b);
             }
         }
+        return fresh;
+    }
+
+    // Tests each fresh collider against everything near it.
+    void TestAround(const std::vector<Proxy*>& fresh, std::vector<Pair>& out) {
         // Every query reaches as far as any body's would, so a pair of two
         // changed colliders is found from both sides: it is tested once.
         const float reach = kContactTolerance + 2 * widestSkin;
@@ -374,11 +391,6 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
-        for (Proxy* u : fresh) {
-            u->looking = false;
-        }
-        std::sort(out.begin(), out.end());
-        return out;
     }
 
     // After a pair pass the colliders it looked at count as settled in their
