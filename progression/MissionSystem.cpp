@@ -521,21 +521,35 @@ void MissionSystem::ShowChainDone() {
     _goal.Reset(nullptr);
     _goalShown = false;
     _goalText.clear();
+    _goalName.clear();
+    _goalDone = -1;
+    _goalTotal = -2;
     FollowNextGoal();
 }
 
 void MissionSystem::FollowNextGoal() {
     const std::optional<ChainGoal> goal =
         NextChainGoal(*player, *game, {millUpgradesConfig, &upgradeConfigs, _upgradePad.Get()});
-    const MissionTitleWindow& title = screen->MissionTitle();
-    const std::string text = goal ? "next: " + goal->name + " " + Progress(goal->done, goal->total)
-                                  : "every mill, helper and upgrade at the top";
-    if (text != _goalText) {
-        _goalText = text;
-        SetText(title.missionCountText, text);
-        if (engine::Slider* slider = title.progressSlider.Get()) {
-            slider->SetMaxValue(static_cast<float>(goal ? goal->total : 1));
-            slider->SetValue(static_cast<float>(goal ? goal->done : 1));
+    const int total = goal ? goal->total : -1;
+    const bool sameGoal =
+        total == _goalTotal && (!goal || (goal->done == _goalDone && goal->name == _goalName));
+    if (!sameGoal) {
+        _goalName = goal ? goal->name : std::string();
+        _goalDone = goal ? goal->done : -1;
+        _goalTotal = total;
+        std::string text = "every mill, helper and upgrade at the top";
+        if (goal) {
+            text = "next: ";
+            text.append(goal->name).append(" ").append(Progress(goal->done, goal->total));
+        }
+        if (text != _goalText) {
+            _goalText = text;
+            const MissionTitleWindow& title = screen->MissionTitle();
+            SetText(title.missionCountText, text);
+            if (engine::Slider* slider = title.progressSlider.Get()) {
+                slider->SetMaxValue(static_cast<float>(goal ? goal->total : 1));
+                slider->SetValue(static_cast<float>(goal ? goal->done : 1));
+            }
         }
     }
     engine::Transform* next = goal ? goal->target : nullptr;

@@ -88,7 +88,12 @@ private:
     bool _chainDone = false;
     bool _goalShown = false;
     engine::Ref<engine::Transform> _goal;
-    // The goal's text as shown, so it is written only when it changes.
+    // The goal's text as shown, so it is written only when it changes, and
+    // the goal it was made of (no goal: a total of -1; none made yet: -2), so
+    // it is made only then.
     std::string _goalText;
+    std::string _goalName;
+    int _goalDone = -1;
+    int _goalTotal = -2;
     engine::Ref<engine::Transform> _upgradePad;
 };

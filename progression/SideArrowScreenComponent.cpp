@@ -87,15 +87,30 @@ void SideArrowScreenComponent::Update() {
     const engine::Camera* camera = cam.Get();
     if (target == nullptr || !work || camera == nullptr) {
         Active(false);
+        aimed = false;
         return;
     }
+    const engine::Transform* from = center.Get();
+    const engine::Transform& view = camera->transform();
+    const Aim now{target->position(),
+                  from != nullptr ? from->position() : engine::Vec3{0},
+                  view.position(),
+                  view.rotation(),
+                  {camera->fieldOfView, camera->orthographicSize, camera->orthographic ? 1.0f : 0.0f},
+                  Bounds(*camera),
+                  {treshold, hideIfOnScreen ? 1.0f : 0.0f, static_cast<float>(camera->pixelWidth()),
+                   static_cast<float>(camera->pixelHeight())}};
+    if (aimed && now == lastAim) {
+        return;
+    }
+    aimed = true;
+    lastAim = now;
     const bool inBounds = WorldPointInScreenBounds(target->position(), *camera, treshold);
     if (hideIfOnScreen == inBounds) {
         Active(false);
         return;
     }
     Active(true);
-    const engine::Transform* from = center.Get();
     engine::Vec3 d = target->position() - (from != nullptr ? from->position() : engine::Vec3{0});
     d.y = 0;
     d = NormalizedOrZero(d);

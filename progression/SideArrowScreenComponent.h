@@ -73,6 +73,24 @@ private:
     // The area's rect, or the whole screen.
     engine::ScreenRect Bounds(const engine::Camera& camera) const;
 
+    // Everything a placement reads; the same as last frame places it where it is.
+    struct Aim {
+        engine::Vec3 target{0};
+        engine::Vec3 from{0};
+        engine::Vec3 cameraPosition{0};
+        engine::Quat cameraRotation{1, 0, 0, 0};
+        engine::Vec3 lens{0}; // field of view, orthographic size, orthographic
+        engine::ScreenRect bounds;
+        engine::Vec4 settings{0}; // treshold, hideIfOnScreen, the camera's pixel width and height
+        bool operator==(const Aim& o) const {
+            return target == o.target && from == o.from && cameraPosition == o.cameraPosition &&
+                   cameraRotation == o.cameraRotation && lens == o.lens && bounds.min == o.bounds.min &&
+                   bounds.size == o.bounds.size && settings == o.settings;
+        }
+    };
+
     bool active = true;
     engine::Vec3 screenPosition{0};
+    bool aimed = false;
+    Aim lastAim;
 };

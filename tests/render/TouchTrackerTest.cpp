@@ -18,7 +18,10 @@ std::string Frame(render::TouchTracker& tracker) {
                            : t.phase == TouchPhase::Moved ? 'M'
                            : t.phase == TouchPhase::Ended ? 'E'
                                                           : 'S';
-        out += (out.empty() ? "" : " ") + std::to_string(t.fingerId) + phase;
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out.append(std::to_string(t.fingerId)).push_back(phase);
     }
     return out;
 }
